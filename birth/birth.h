@@ -1,0 +1,57 @@
+// birth-tables: a person's organ activity for a year, a nineteen-day table and
+// a twenty-four-hour chart and table. The operations run in a fixed order over
+// the program-wide values below.
+#pragma once
+
+#include "activity.h"
+#include "printer.h"
+
+#include <cstdint>
+#include <string>
+
+// Set once by the birth data entry, only read afterwards.
+extern int16_t birthYear;
+extern int16_t birthDay;
+extern int16_t birthMonth;
+extern int16_t birthDayOfYear;
+extern int16_t birthYearCycle;
+extern int16_t birthHour;
+extern int16_t birthMinute;
+extern double birthTimeIndex;
+extern int16_t chartYear;
+extern int16_t chartYearCycle;
+
+// The nineteen-day table's values, kept for the twenty-four-hour table.
+extern int16_t startDay;
+extern int16_t startMonth;
+extern int16_t startDayNumber;
+extern std::string personName;
+extern std::string familyName;
+extern char printAnswer;
+extern PrinterChannel tablePrinter;
+
+// The twenty-four-hour chart's values, kept for the twenty-four-hour table.
+extern int16_t hourDay;
+extern int16_t hourMonth;
+extern int16_t hourDayNumber;
+extern int16_t selectedOrgan;
+extern int lastKey;
+extern PrinterChannel hourPrinter;
+
+// The table columns, organs in phase order.
+inline constexpr const char* columnHeaderLine =
+    "   VB   TR   MC   R    V   IG    C    RP   E   GI    P    F ";
+
+// The person's inputs to the activity formulas.
+ActivityInputs personInputs();
+
+void enterBirthData();
+void enterDate(int16_t& day, int16_t& month);
+// The "  Time of Birthday: " heading line, on a printer.
+void printTimeOfBirthday(PrinterChannel& printer);
+void showYearChart();
+void selectYearChartOrgans();
+void drawYearGrid();
+void showNineteenDayTable();
+void showHourChart();
+void showHourTable();

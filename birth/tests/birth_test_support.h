@@ -1,0 +1,84 @@
+// Shared pieces of the birth-tables end-to-end tests.
+#pragma once
+
+#include "run_program.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+inline const std::string birthTables = BIRTH_TABLES;
+
+// The introduction and the birth data dialogue as the console shows it when the
+// answers come from a script (answers are not echoed).
+inline const std::string entryIntro =
+    "      This operation may to give the year\"s characteristics\n"
+    "  of organ\"s reflectionary activity for any year related to the\n"
+    "                 birthday of a certain person.\n";
+inline const std::string yearPrompt = "  Year of Birth = ";
+inline const std::string dayPrompt = "   Day of Birth = ";
+inline const std::string monthPrompt = " Month of Birth = ";
+inline const std::string timeInstructions =
+    "  Please input time of your birth as follows: 21 hour 33 minute - \" 21.33 \"\n"
+    "    If You don\"t know the time of your birth, please input \"0\".\n";
+inline const std::string hourPrompt = "   Hour of Birth = ";
+inline const std::string chartYearPrompt = "Year  = ";
+inline const std::string yearMessage =
+    "  Thise is mistake! Please input correct number from 1900 to 2020.\n";
+inline const std::string dayMessage =
+    "   Thise is mistake! Please input correct number from 1 to 31.\n";
+inline const std::string monthMessage =
+    "    Thise is Mistake! Please input correct number from 1 to 12.\n";
+inline const std::string timeMessage =
+    "   Thise is mistake! Please input correct number from 00.00 to 23.59.\n";
+
+inline const std::string tableIntro =
+    "        This operation may to give the 19-dayes\"s table    \n"
+    "        of perscentage relations between reflectionary activity \n"
+    "                      of 12 main human organs\n";
+inline const std::string headerLine =
+    "   VB   TR   MC   R    V   IG    C    RP   E   GI    P    F ";
+
+// The typical entry: born 1.1.1950 at an unknown time, the year 2000 charted.
+inline const std::string typicalEntry = "1950\n1\n1\n0\n2000\n";
+inline const std::string typicalEntryDialogue = entryIntro + yearPrompt + dayPrompt +
+                                                monthPrompt + timeInstructions + hourPrompt +
+                                                chartYearPrompt;
+
+// Keys that take the year chart from its full picture to the table.
+inline const std::string yearChartKeys = "";
+
+// The daily percentage, computed here from the formula itself.
+inline int expectedPercent(int k, int day, int chartCycle, int birthDay, int birthCycle) {
+    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
+    double date = (std::cos(day * dayStep + k * organ) + 2) *
+                  (std::cos(chartCycle * organ + k * organ) + 2);
+    double birth = (std::cos(birthDay * dayStep + k * organ) + 2) *
+                   (std::cos(birthCycle * organ + k * organ) + 2);
+    return static_cast<int>(std::round((date + birth) / 18 * 100));
+}
+
+inline std::string field5(int v) {
+    std::string s = std::to_string(v);
+    return std::string(s.size() < 5 ? 5 - s.size() : 0, ' ') + s;
+}
+
+// The twenty rows of the nineteen-day table, each with `lineEnd`.
+inline std::string expectedRows(int startDayNumber, int chartCycle, int birthDay, int birthCycle,
+                                const std::string& lineEnd) {
+    std::string rows;
+    for (int d = startDayNumber; d <= startDayNumber + 19; ++d) {
+        for (int k = 0; k < 12; ++k) {
+            rows += field5(expectedPercent(k, d, chartCycle, birthDay, birthCycle));
+        }
+        rows += lineEnd;
+    }
+    return rows;
+}
+
+// An lp stand-in that keeps each job as job-1, job-2, ... in `folder`.
+inline std::string fakeLp(const std::string& folder) {
+    return "#!/bin/sh\n"
+           "n=$(ls '" + folder + "' | wc -l)\n"
+           "cat > '" + folder + "/job-'$((n + 1))\n";
+}

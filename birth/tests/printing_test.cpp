@@ -1,0 +1,108 @@
+// What reaches the printer, through an lp stand-in on PATH.
+#include "birth_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct Printer {
+    TempDir bin, jobs, snapshots;
+    RunOptions options;
+    explicit Printer(const std::string& lpScript) {
+        writeFile(bin.path + "/lp", lpScript, true);
+        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    }
+    Printer() : Printer("") { writeFile(bin.path + "/lp", fakeLp(jobs.path), true); }
+    RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
+};
+
+std::string tableInput(const std::string& name, const std::string& family,
+                       const std::string& printAnswer) {
+    return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
+           "\n\n";
+}
+
+std::string printedTable(const std::string& name, const std::string& family) {
+    return "Name: " + name + "\r\nFamily: " + family +
+           "\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
+           "Percentage\"s activity for 19 dayes from 1.1.2000\r\n" +
+           headerLine + "\r\n" + expectedRows(1, 4, 1, 2, "\r\n");
+}
+
+} // namespace
+
+TEST(Printing, PrintAnswers) {
+    struct Case {
+        std::string answer;
+        bool prints;
+    } cases[] = {{"P", true},  {"p", true},  {"print", true}, {"", false},
+                 {"n", false}, {" P", false}, {"x P", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer \"" + c.answer + "\"");
+        Printer printer;
+        RunResult r = printer.run(tableInput("Name", "Family", c.answer));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto jobs = listDir(printer.jobs.path);
+        if (c.prints) {
+            ASSERT_EQ(jobs.size(), 1u);
+            EXPECT_EQ(readFile(printer.jobs.path + "/job-1"), printedTable("Name", "Family"));
+        } else {
+            EXPECT_TRUE(jobs.empty());
+        }
+        // The console shows the same table either way.
+        EXPECT_NE(r.out.find(expectedRows(1, 4, 1, 2, "\n")), std::string::npos);
+    }
+}
+
+TEST(Printing, NamesAreCutWholeCharacters) {
+    struct Case {
+        std::string name, family, keptName, keptFamily;
+    } cases[] = {
+        {"ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNO",
+         "abcdefghijklmnopqrstuv"},
+        // Cyrillic letters take two bytes each in UTF-8.
+        {"АБВГДЕЖЗИЙКЛМНОПРСТ", "абвгдежзийклмнопрстуфхцчшщ", "АБВГДЕЖЗИЙКЛМНО",
+         "абвгдежзийклмнопрстуф"
+         "х"},
+        {"", "", "", ""},
+        {"  Anna Maria  ", "O'Neil; rm -rf \"$HOME\"", "  Anna Maria  ", "O'Neil; rm -rf \"$HO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Printer printer;
+        RunResult r = printer.run(tableInput(c.name, c.family, "P"));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(printer.jobs.path + "/job-1"), printedTable(c.keptName, c.keptFamily));
+    }
+}
+
+TEST(Printing, FailuresEndWithRuntimeError160) {
+    struct Case {
+        const char* name;
+        std::string lp; // empty: no lp on PATH at all
+    } cases[] = {
+        {"lp missing", ""},
+        {"lp fails after reading", "#!/bin/sh\ncat >/dev/null\nexit 1\n"},
+        {"lp gone at once", "#!/bin/sh\nexit 3\n"},
+        {"lp killed", "#!/bin/sh\nkill -9 $$\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Printer printer(c.lp);
+        if (c.lp.empty()) {
+            printer.options.env["PATH"] = printer.bin.path + "/none";
+        }
+        RunResult r = printer.run(tableInput("Name", "Family", "P"));
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 160);
+        EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+    }
+    // Without printing, a missing lp does not matter.
+    Printer none("");
+    none.options.env["PATH"] = none.bin.path + "/none";
+    EXPECT_EQ(none.run(tableInput("Name", "Family", "n")).exitCode, 0);
+}
