@@ -20,11 +20,15 @@ namespace {
 constexpr const char* yearMessage =
     "  Thise is mistake! Please input correct number from 1900 to 2020.";
 
-bool yearInRange(int16_t year) { return year >= firstYear && year <= lastYear; }
+bool yearInRange(int16_t year) {
+    return year >= firstYear && year <= lastYear;
+}
 
 } // namespace
 
-ActivityInputs personInputs() { return {chartYearCycle, birthDayOfYear, birthYearCycle}; }
+ActivityInputs personInputs() {
+    return {chartYearCycle, birthDayOfYear, birthYearCycle};
+}
 
 void enterBirthData() {
     writeLine("      This operation may to give the year\"s characteristics");

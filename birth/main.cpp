@@ -1,8 +1,13 @@
 #include "birth.h"
 #include "console.h"
+#include "graph.h"
 
 int main() {
+    setProgramName("birth-tables");
     enterBirthData();
+    showYearChart();
     showNineteenDayTable();
+    showHourChart();
+    showHourTable();
     endProgram(0);
 }

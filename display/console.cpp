@@ -46,9 +46,9 @@ bool colourEnabled() {
 
 // ---- input -----------------------------------------------------------------
 
-std::string inBytes;     // bytes read from standard input, not yet taken
-std::size_t inPos = 0;   // first byte not yet taken
-bool inEnded = false;    // standard input has reached its end
+std::string inBytes;       // bytes read from standard input, not yet taken
+std::size_t inPos = 0;     // first byte not yet taken
+bool inEnded = false;      // standard input has reached its end
 bool skipLineFeed = false; // a CR ended the last line or key: a following LF belongs to it
 
 std::string line;        // the current line, without its line end
@@ -156,7 +156,9 @@ bool ensureBytes(std::size_t count, int timeoutMs) {
     return true;
 }
 
-[[noreturn]] void endOfInput() { runtimeError(100, "end of input"); }
+[[noreturn]] void endOfInput() {
+    runtimeError(100, "end of input");
+}
 
 // Drops the LF of a CR LF pair whose CR was taken already.
 // Blocks for the next byte only when `block` is true.
@@ -187,8 +189,7 @@ Key decodeKey(int escWaitMs) {
         return {c, 0};
     }
     // ESC [ A..D and ESC O A..D are the arrows; anything else leaves the ESC alone.
-    if (!ensureBytes(2, escWaitMs) ||
-        (inBytes[inPos] != '[' && inBytes[inPos] != 'O')) {
+    if (!ensureBytes(2, escWaitMs) || (inBytes[inPos] != '[' && inBytes[inPos] != 'O')) {
         return {27, 0};
     }
     if (!ensureBytes(3, escWaitMs)) {
@@ -379,7 +380,7 @@ extern "C" void onSignal(int signalNumber) {
 struct SignalSetup {
     SignalSetup() {
         std::signal(SIGPIPE, SIG_IGN);
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -417,8 +418,7 @@ void writeInt(long value, int width) {
 }
 
 void textColor(int colour) {
-    static constexpr int sgr[16] = {30, 34, 32, 36, 31, 35, 33, 37,
-                                    90, 94, 92, 96, 91, 95, 93, 97};
+    static constexpr int sgr[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
     if (!colourEnabled()) {
         return;
     }
@@ -528,8 +528,8 @@ int readKey() {
         pendingScan = -1;
         return scan;
     }
-    Key key = (graphics != nullptr && graphics->nextKey != nullptr) ? graphics->nextKey()
-                                                                   : streamKey();
+    Key key =
+        (graphics != nullptr && graphics->nextKey != nullptr) ? graphics->nextKey() : streamKey();
     if (key.code == 0) {
         pendingScan = key.scan;
     }
@@ -576,9 +576,13 @@ void interruptProgram(int signalNumber) {
 
 namespace console_detail {
 
-void setGraphicsInput(const GraphicsInput* hooks) { graphics = hooks; }
+void setGraphicsInput(const GraphicsInput* hooks) {
+    graphics = hooks;
+}
 
-bool inputIsTerminal() { return isTerminal(); }
+bool inputIsTerminal() {
+    return isTerminal();
+}
 
 void setTerminalKeyMode(bool on) {
     applyKeyMode(on);

@@ -27,9 +27,9 @@ double readReal();           // rest of the line stays pending
 // The characters up to the line end, which stays pending; the first `maxChars`
 // are kept (UTF-8 characters are counted whole, never cut).
 std::string readText(std::size_t maxChars);
-char readChar();             // next character of the line, 13 at its end
-void discardLine();          // up to and including the next line end
-int readKey();               // one key; keys without a character give 0, then the scan code
+char readChar();    // next character of the line, 13 at its end
+void discardLine(); // up to and including the next line end
+int readKey();      // one key; keys without a character give 0, then the scan code
 
 // The ends of the program. Each leaves the terminal as it was found.
 [[noreturn]] void endProgram(int exitCode);

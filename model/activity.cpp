@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-double factor(double angle) { return std::cos(angle) + 2; }
+double factor(double angle) {
+    return std::cos(angle) + 2;
+}
 } // namespace
 
 double dateTerm(int k, int dayNumber, int chartYearCycle) {
@@ -46,6 +48,6 @@ double hourlySum(int k, int dayNumber, double timePhase, double birthPhase,
 
 int scaledHourly(int k, int dayNumber, double timePhase, double birthPhase, int scale,
                  const ActivityInputs& in) {
-    return static_cast<int>(std::round(hourlySum(k, dayNumber, timePhase, birthPhase, in) / 54 *
-                                       scale));
+    return static_cast<int>(
+        std::round(hourlySum(k, dayNumber, timePhase, birthPhase, in) / 54 * scale));
 }

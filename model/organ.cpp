@@ -15,10 +15,14 @@ const std::array<OrganRecord, 12> OrganTable = {{
     {"TR", '+', 21, 11, 22, 11, "(+)TR-max  D:21.11 H:22 ", 1, 8},
 }};
 
-const OrganRecord& organAtPosition(int position) { return OrganTable[position]; }
+const OrganRecord& organAtPosition(int position) {
+    return OrganTable[position];
+}
 
 // Phase order is the calendar order run backwards from VB.
-const OrganRecord& organByPhase(int phaseIndex) { return OrganTable[(12 - phaseIndex) % 12]; }
+const OrganRecord& organByPhase(int phaseIndex) {
+    return OrganTable[(12 - phaseIndex) % 12];
+}
 
 // Legend order is the calendar order started at GI.
 const OrganRecord& organByLegend(int legendPosition) {
@@ -38,7 +42,9 @@ int16_t dayOfYear(int16_t day, int16_t month, int16_t year) {
     return static_cast<int16_t>(n);
 }
 
-int16_t yearCycle(int16_t year) { return static_cast<int16_t>((year - 1900) % 12); }
+int16_t yearCycle(int16_t year) {
+    return static_cast<int16_t>((year - 1900) % 12);
+}
 
 int16_t cycleStartYear(int16_t year) {
     return static_cast<int16_t>(1900 + 12 * ((year - 1900) / 12));

@@ -41,18 +41,37 @@ inline const std::string headerLine =
 
 // The typical entry: born 1.1.1950 at an unknown time, the year 2000 charted.
 inline const std::string typicalEntry = "1950\n1\n1\n0\n2000\n";
-inline const std::string typicalEntryDialogue = entryIntro + yearPrompt + dayPrompt +
-                                                monthPrompt + timeInstructions + hourPrompt +
-                                                chartYearPrompt;
+inline const std::string typicalEntryDialogue = entryIntro + yearPrompt + dayPrompt + monthPrompt +
+                                                timeInstructions + hourPrompt + chartYearPrompt;
 
-// Keys that take the year chart from its full picture to the table.
-inline const std::string yearChartKeys = "";
+// Keys that take the year chart from its full picture to the table: any key,
+// Esc, one more key.
+inline const std::string yearChartKeys = "x\x1bz";
+
+inline const std::string hourIntro =
+    "             This operation may to give the 24-hour's table    \n"
+    "        of perscentage relations between reflectionary activity \n"
+    "         of 12 main human organs for any day of choicing year. \n";
+// The twenty-four-hour part answered shortly: 1.1, any key, Esc, a line, no printing, Enter.
+inline const std::string hourRun = "1\n1\nx\x1b\nn\n\n";
+
+// The nineteen-day table's rows in a transcript: what stands between its column
+// header and the twenty-four-hour introduction.
+inline std::string nineteenDayRows(const std::string& out) {
+    std::size_t start = out.find(std::string(headerLine) + "\n\n");
+    std::size_t end = out.find(hourIntro);
+    if (start == std::string::npos || end == std::string::npos || end < start) {
+        return "(no table)";
+    }
+    start += std::string(headerLine).size() + 2;
+    return out.substr(start, end - start);
+}
 
 // The daily percentage, computed here from the formula itself.
 inline int expectedPercent(int k, int day, int chartCycle, int birthDay, int birthCycle) {
     const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double date = (std::cos(day * dayStep + k * organ) + 2) *
-                  (std::cos(chartCycle * organ + k * organ) + 2);
+    double date =
+        (std::cos(day * dayStep + k * organ) + 2) * (std::cos(chartCycle * organ + k * organ) + 2);
     double birth = (std::cos(birthDay * dayStep + k * organ) + 2) *
                    (std::cos(birthCycle * organ + k * organ) + 2);
     return static_cast<int>(std::round((date + birth) / 18 * 100));
@@ -79,6 +98,9 @@ inline std::string expectedRows(int startDayNumber, int chartCycle, int birthDay
 // An lp stand-in that keeps each job as job-1, job-2, ... in `folder`.
 inline std::string fakeLp(const std::string& folder) {
     return "#!/bin/sh\n"
-           "n=$(ls '" + folder + "' | wc -l)\n"
-           "cat > '" + folder + "/job-'$((n + 1))\n";
+           "n=$(ls '" +
+           folder +
+           "' | wc -l)\n"
+           "cat > '" +
+           folder + "/job-'$((n + 1))\n";
 }

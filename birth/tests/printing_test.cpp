@@ -23,7 +23,7 @@ struct Printer {
 std::string tableInput(const std::string& name, const std::string& family,
                        const std::string& printAnswer) {
     return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
-           "\n\n";
+           "\n\n" + hourRun;
 }
 
 std::string printedTable(const std::string& name, const std::string& family) {
@@ -39,7 +39,7 @@ TEST(Printing, PrintAnswers) {
     struct Case {
         std::string answer;
         bool prints;
-    } cases[] = {{"P", true},  {"p", true},  {"print", true}, {"", false},
+    } cases[] = {{"P", true},  {"p", true},   {"print", true}, {"", false},
                  {"n", false}, {" P", false}, {"x P", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("answer \"" + c.answer + "\"");
@@ -54,7 +54,7 @@ TEST(Printing, PrintAnswers) {
             EXPECT_TRUE(jobs.empty());
         }
         // The console shows the same table either way.
-        EXPECT_NE(r.out.find(expectedRows(1, 4, 1, 2, "\n")), std::string::npos);
+        EXPECT_EQ(nineteenDayRows(r.out), expectedRows(1, 4, 1, 2, "\n"));
     }
 }
 
@@ -69,7 +69,8 @@ TEST(Printing, NamesAreCutWholeCharacters) {
          "абвгдежзийклмнопрстуф"
          "х"},
         {"", "", "", ""},
-        {"  Anna Maria  ", "O'Neil; rm -rf \"$HOME\"", "  Anna Maria  ", "O'Neil; rm -rf \"$HO"},
+        {"  Anna Maria  ", "O'Neil; rm -rf \"$HOME\" && echo", "  Anna Maria  ",
+         "O'Neil; rm -rf \"$HOME\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

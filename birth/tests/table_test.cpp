@@ -13,27 +13,18 @@ RunResult runBirth(const std::string& input, RunOptions options = {}) {
 
 std::string typicalTableDialogue(const std::string& printAnswerEcho) {
     (void)printAnswerEcho;
-    return tableIntro + "   Day   = " + "   Month = " + "  Name: " + "  Family: " +
-           "Print (P) " + "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
+    return tableIntro + "   Day   = " + "   Month = " + "  Name: " + "  Family: " + "Print (P) " +
+           "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
            "  Percentage\"s activity for 19 dayes from 1.1.2000\n" + headerLine + "\n\n";
 }
 
 } // namespace
 
-TEST(NineteenDayTable, TypicalRunTranscript) {
-    RunResult r = runBirth(typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nn\n\n");
-    ASSERT_FALSE(r.timedOut);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    std::string rows = expectedRows(1, 4, 1, 2, "\n");
-    EXPECT_EQ(rows.substr(0, 61), "   67   50   35   25   21   20   22   31   46   64   77   78\n");
-    EXPECT_EQ(r.out, typicalEntryDialogue + typicalTableDialogue("n") + rows);
-}
-
 TEST(NineteenDayTable, WaitsForEnterAfterTheTable) {
     // Without the last line the program finds the end of input instead.
     RunResult r = runBirth(typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nn\n");
     EXPECT_EQ(r.exitCode, 100);
+    EXPECT_EQ(r.out.find(hourIntro), std::string::npos);
     EXPECT_EQ(r.err.substr(0, 18), "Runtime error 100\n");
     EXPECT_NE(r.out.find("   67   50   35"), std::string::npos);
 }
@@ -45,8 +36,8 @@ TEST(BirthEntry, OutOfRangeAnswersAreAskedAgain) {
         std::string dialogue;
     } cases[] = {
         {"years", "1899\n2021\n1900\n1\n1\n0\n2000\n",
-         entryIntro + yearPrompt + yearMessage + yearPrompt + yearMessage + yearPrompt +
-             dayPrompt + monthPrompt + timeInstructions + hourPrompt + chartYearPrompt},
+         entryIntro + yearPrompt + yearMessage + yearPrompt + yearMessage + yearPrompt + dayPrompt +
+             monthPrompt + timeInstructions + hourPrompt + chartYearPrompt},
         {"days", "1950\n0\n-5\n32\n31\n2\n0\n2000\n",
          entryIntro + yearPrompt + dayPrompt + dayMessage + dayPrompt + dayMessage + dayPrompt +
              dayMessage + dayPrompt + monthPrompt + timeInstructions + hourPrompt +
@@ -69,12 +60,12 @@ TEST(BirthEntry, OutOfRangeAnswersAreAskedAgain) {
              chartYearPrompt},
         // An out-of-range answer typed ahead takes the repeated prompt's turn.
         {"typed ahead", "1850 1990 40 2\n3\n0\n2000\n",
-         entryIntro + yearPrompt + yearMessage + yearPrompt + dayPrompt + dayMessage +
-             dayPrompt + monthPrompt + timeInstructions + hourPrompt + chartYearPrompt},
+         entryIntro + yearPrompt + yearMessage + yearPrompt + dayPrompt + dayMessage + dayPrompt +
+             monthPrompt + timeInstructions + hourPrompt + chartYearPrompt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = runBirth(c.input + yearChartKeys + "1\n1\nA\nB\n\n\n");
+        RunResult r = runBirth(c.input + yearChartKeys + "1\n1\nA\nB\n\n\n" + hourRun);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out.substr(0, c.dialogue.size()), c.dialogue);
     }
@@ -87,30 +78,30 @@ TEST(BirthEntry, DerivedValuesReachTheTable) {
         std::string heading; // the two heading lines of the table
         int birthDayNumber, birthCycle, chartCycle;
     } cases[] = {
-        {"21.33", "1950\n1\n1\n21.33\n2000\n",
-         "  Time of Birthday: 21.33 H/min    1.1.1950\n", 1, 2, 4},
+        {"21.33", "1950\n1\n1\n21.33\n2000\n", "  Time of Birthday: 21.33 H/min    1.1.1950\n", 1,
+         2, 4},
         {"21.5 is 21 h 50 min", "1950\n1\n1\n21.5\n2000\n",
          "  Time of Birthday: 21.50 H/min    1.1.1950\n", 1, 2, 4},
         {"21.05 is 21 h 5 min", "1950\n1\n1\n21.05\n2000\n",
          "  Time of Birthday: 21.5 H/min    1.1.1950\n", 1, 2, 4},
-        {"23.59", "1950\n1\n1\n23.59\n2000\n",
-         "  Time of Birthday: 23.59 H/min    1.1.1950\n", 1, 2, 4},
+        {"23.59", "1950\n1\n1\n23.59\n2000\n", "  Time of Birthday: 23.59 H/min    1.1.1950\n", 1,
+         2, 4},
         {"31 February", "1999\n31\n2\n0\n2019\n", "  Time of Birthday: 0.0 H/min    31.2.1999\n",
          62, 3, 11},
-        {"leap birth year", "2000\n1\n3\n0\n1960\n",
-         "  Time of Birthday: 0.0 H/min    1.3.2000\n", 61, 4, 0},
-        {"16-bit wrap", "67436\n1\n1\n0\n67436\n", "  Time of Birthday: 0.0 H/min    1.1.1900\n",
-         1, 0, 0},
+        {"leap birth year", "2000\n1\n3\n0\n1960\n", "  Time of Birthday: 0.0 H/min    1.3.2000\n",
+         61, 4, 0},
+        {"16-bit wrap", "67436\n1\n1\n0\n67436\n", "  Time of Birthday: 0.0 H/min    1.1.1900\n", 1,
+         0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = runBirth(c.entry + yearChartKeys + "1\n1\nA\nB\n\n\n");
+        RunResult r = runBirth(c.entry + yearChartKeys + "1\n1\nA\nB\n\n\n" + hourRun);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::string rows = expectedRows(1, c.chartCycle, c.birthDayNumber, c.birthCycle, "\n");
         std::size_t at = r.out.find("  Time of Birthday: ");
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(r.out.substr(at, c.heading.size()), c.heading);
-        EXPECT_EQ(r.out.substr(r.out.size() - rows.size()), rows);
+        EXPECT_EQ(nineteenDayRows(r.out), rows);
     }
 }
 
@@ -128,15 +119,14 @@ TEST(NineteenDayTable, DateEntry) {
     } cases[] = {
         {"bad days", "0\n-3\n32\n5\n1\n", day + dayMsg + day + dayMsg + day + dayMsg + day + month,
          5, "5.1.2000"},
-        {"bad month on the prompt's line", "1\n13\n0\n2\n", day + month + monthMsg + month +
-                                                                 monthMsg + month,
-         32, "1.2.2000"},
+        {"bad month on the prompt's line", "1\n13\n0\n2\n",
+         day + month + monthMsg + month + monthMsg + month, 32, "1.2.2000"},
         {"31 February", "31\n2\n", day + month, 62, "31.2.2000"},
         {"late December runs past the year", "25\n12\n", day + month, 360, "25.12.2000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = runBirth(typicalEntry + yearChartKeys + c.answers + "A\nB\n\n\n");
+        RunResult r = runBirth(typicalEntry + yearChartKeys + c.answers + "A\nB\n\n\n" + hourRun);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::string expected = tableIntro + c.dialogue + "  Name: ";
         std::size_t at = r.out.find(tableIntro);
@@ -144,7 +134,7 @@ TEST(NineteenDayTable, DateEntry) {
         EXPECT_EQ(r.out.substr(at, expected.size()), expected);
         EXPECT_NE(r.out.find("19 dayes from " + c.title + "\n"), std::string::npos);
         std::string rows = expectedRows(c.startDayNumber, 4, 1, 2, "\n");
-        EXPECT_EQ(r.out.substr(r.out.size() - rows.size()), rows);
+        EXPECT_EQ(nineteenDayRows(r.out), rows);
     }
     // Day number 366 gives the values of day number 1.
     EXPECT_EQ(expectedRows(366, 4, 1, 2, "\n"), expectedRows(1, 4, 1, 2, "\n"));
@@ -175,15 +165,15 @@ TEST(ConsoleInput, MalformedNumbersEndTheProgram) {
     }
     // The largest 32-bit values are well formed, and wrap to 16 bits.
     RunResult r = runBirth("2147483647\n-2147483648\n1950\n1\n1\n0\n2000\n" + yearChartKeys +
-                           "1\n1\nA\nB\n\n\n");
+                           "1\n1\nA\nB\n\n\n" + hourRun);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST(ConsoleInput, EndOfInputAtEveryRead) {
     // The whole typical run, cut after each answer: every kind of read meets the end.
-    const std::vector<std::string> answers = {"1950\n", "1\n", "1\n", "0\n", "2000\n",
-                                              yearChartKeys, "1\n", "1\n", "Name\n",
-                                              "Family\n", "n\n"};
+    const std::vector<std::string> answers = {
+        "1950\n", "1\n",      "1\n", "0\n", "2000\n", "x",   "\x1b", "z",    "1\n", "1\n",
+        "Name\n", "Family\n", "n\n", "\n",  "1\n",    "1\n", "x",    "\x1b", "\n",  "n\n"};
     std::string input;
     for (std::size_t i = 0; i <= answers.size(); ++i) {
         SCOPED_TRACE("after " + std::to_string(i) + " answers");
@@ -206,10 +196,13 @@ TEST(ConsoleInput, LineEndsOfEveryKind) {
         for (const char* a : {"1950", "1", "1", "0", "2000"}) {
             input += a + eol;
         }
-        input += yearChartKeys + "1" + eol + "1" + eol + "Name" + eol + "Family" + eol + "n" + eol + eol;
+        input +=
+            yearChartKeys + "1" + eol + "1" + eol + "Name" + eol + "Family" + eol + "n" + eol + eol;
+        input += "1" + eol + "1" + eol + "x\x1b" + eol + "n" + eol + eol;
         RunResult r = runBirth(input);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.out, typicalEntryDialogue + typicalTableDialogue("n") +
-                             expectedRows(1, 4, 1, 2, "\n"));
+        std::string expected =
+            typicalEntryDialogue + typicalTableDialogue("n") + expectedRows(1, 4, 1, 2, "\n");
+        EXPECT_EQ(r.out.substr(0, expected.size()), expected);
     }
 }

@@ -8,7 +8,7 @@
 struct RunResult {
     std::string out;
     std::string err;
-    int exitCode = -1;   // exit code, or 128 + signal
+    int exitCode = -1; // exit code, or 128 + signal
     bool timedOut = false;
 };
 

@@ -1,0 +1,226 @@
+// The year chart and the twenty-four-hour chart, run headless: the snapshots'
+// palette numbers against the places the charts put their points.
+#include "birth_test_support.h"
+#include "snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+constexpr int phaseColour[12] = {10, 11, 3, 5, 13, 12, 4, 6, 14, 15, 7, 2};
+
+// y of organ k's point on day d of the year chart, for the typical person.
+int yearPointY(int k, int d) {
+    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
+    double date = (std::cos(d * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
+    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
+    return 309 - static_cast<int>(std::round((date + birth) / 18 * 300));
+}
+
+// The grid inside the year chart's frame (x 26..394, y 9..308).
+bool isYearGrid(int x, int y) {
+    bool vertical = x >= 57 && x <= 367 && (x - 26) % 31 == 0 && y >= 10;
+    bool horizontal = y >= 40 && y <= 280 && (310 - y) % 30 == 0;
+    bool tick = x >= 26 && (x - 26) % 31 == 0 && x <= 367 && y >= 307;
+    return vertical || horizontal || tick;
+}
+
+struct Chart {
+    TempDir snapshots;
+    RunResult result;
+    std::vector<std::string> files;
+    Snapshot shot(std::size_t n) const {
+        return readSnapshot(snapshots.path + "/" + files.at(n - 1));
+    }
+};
+
+std::unique_ptr<Chart> runCharts(const std::string& input) {
+    auto chart = std::make_unique<Chart>();
+    RunOptions options;
+    options.env["ORGANCLOCK_SNAPSHOTS"] = chart->snapshots.path;
+    chart->result = runProgram({birthTables}, input, options);
+    chart->files = listDir(chart->snapshots.path);
+    return chart;
+}
+
+const std::string right = "\x1b[C", left = "\x1b[D", esc = "\x1b";
+const std::string tableAnswers = "1\n1\nName\nFamily\nn\n\n";
+const std::string hourAnswers = "1\n1\n" + std::string("x") + esc + "\n" + "n\n\n";
+
+// Checks the year chart's plot area: each pixel is the expected one.
+void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expected) {
+    int wrong = 0;
+    for (int y = 9; y <= 308; ++y) {
+        for (int x = 26; x <= 394; ++x) {
+            if (s.at(x, y) != expected(x, y) && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << s.at(x, y)
+                              << ", expected " << expected(x, y);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
+
+TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
+    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
+    Snapshot s = chart->shot(1); // at the first key read
+    // The points, the organ with the higher phase index drawn last.
+    std::vector<int> expected(640 * 480, -1);
+    for (int d = 1; d <= 365; ++d) {
+        for (int k = 0; k < 12; ++k) {
+            int y = yearPointY(k, d);
+            ASSERT_GE(y, 9);
+            ASSERT_LE(y, 276);
+            expected[y * 640 + 26 + d] = phaseColour[k];
+        }
+    }
+    expectPlotArea(s, [&](int x, int y) {
+        int e = expected[y * 640 + x];
+        return e >= 0 ? e : isYearGrid(x, y) ? 8 : 0;
+    });
+    // The frame, a legend line, a percent label and the label strip.
+    EXPECT_EQ(s.at(25, 8), 8);
+    EXPECT_EQ(s.at(395, 309), 8);
+    for (int p = 0; p < 12; ++p) {
+        const int colours[12] = {10, 2, 7, 15, 14, 6, 4, 12, 13, 5, 3, 11};
+        int lit = 0;
+        for (int y = 8 + 20 * p; y < 16 + 20 * p; ++y) {
+            for (int x = 430; x < 430 + 24 * 8; ++x) {
+                lit += s.at(x, y) == colours[p];
+                EXPECT_TRUE(s.at(x, y) == colours[p] || s.at(x, y) == 0);
+            }
+        }
+        EXPECT_GT(lit, 100) << "legend line " << p;
+    }
+}
+
+TEST(YearChart, SelectionWipesMovesAndAddsCurves) {
+    // Any key wipes; Right to TR, Enter; Left twice to F, Enter; Esc; one more key.
+    auto chart = runCharts(typicalEntry + "x" + right + "\r" + left + left + "\r" + esc + "z" +
+                           tableAnswers + hourAnswers);
+    ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
+    // Key reads: 1 full, 2 wiped, 3 after code 0, 4 TR highlighted, 5 TR curve,
+    // 6/7 Left, 8/9 Left, 10 F curve, 11 after Esc; then CloseGraph.
+    ASSERT_GE(chart->files.size(), 12u);
+
+    Snapshot wiped = chart->shot(2);
+    expectPlotArea(wiped, [](int, int) { return 0; });
+    for (int x = 1; x <= 399; ++x) {
+        EXPECT_NE(wiped.at(x, 346), 8) << "no highlight before the next key";
+    }
+
+    auto box = [](const Snapshot& s, int organ) {
+        // the box's bottom rows lie below the labels
+        for (int x = 33 * organ + 3; x <= 33 * organ + 35; ++x) {
+            if (s.at(x, 347) != 8 || s.at(x, 332) != 8) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(box(chart->shot(3), 0));
+    Snapshot tr = chart->shot(5);
+    EXPECT_TRUE(box(tr, 1));
+    std::vector<int> curves(640 * 480, -1);
+    for (int d = 0; d <= 365; ++d) {
+        curves[yearPointY(1, d) * 640 + 26 + d] = 11;
+    }
+    expectPlotArea(tr, [&](int x, int y) {
+        int e = curves[y * 640 + x];
+        return e >= 0 ? e : isYearGrid(x, y) ? 8 : 0;
+    });
+
+    Snapshot f = chart->shot(10);
+    EXPECT_TRUE(box(f, 11));
+    // Two-pixel traces stay under the boxes left behind, not under the rest.
+    for (int organ : {0, 1}) {
+        for (int x = 33 * organ + 3; x <= 33 * organ + 35; ++x) {
+            EXPECT_EQ(f.at(x, 346), 8);
+            EXPECT_EQ(f.at(x, 347), 8);
+            EXPECT_NE(f.at(x, 345), 8) << "strip cleared down to row 345";
+        }
+    }
+    for (int x = 33 * 5 + 3; x <= 33 * 5 + 35; ++x) {
+        EXPECT_EQ(f.at(x, 346), 0);
+    }
+    // The TR curve is still there, with F's drawn over the new grid.
+    for (int d = 0; d <= 365; ++d) {
+        curves[yearPointY(11, d) * 640 + 26 + d] = 2;
+    }
+    expectPlotArea(f, [&](int x, int y) {
+        int e = curves[y * 640 + x];
+        bool grid = isYearGrid(x, y);
+        if (e == 11 && grid) {
+            return 8; // the TR pass's curve lies under the grid of later passes
+        }
+        return e >= 0 ? e : grid ? 8 : 0;
+    });
+}
+
+TEST(YearChart, ArrowAsTheFirstKeyAndWrapping) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::size_t snapshot;
+        int organ;
+    };
+    std::string twelveRights = "x";
+    for (int i = 0; i < 12; ++i) {
+        twelveRights += right;
+    }
+    twelveRights += "q";
+    const Case cases[] = {
+        // the wiping key's second code moves the selection at once
+        {"right first", right, 3, 1},
+        {"left first", left, 3, 11},
+        {"twelve rights", twelveRights, 27, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = runCharts(typicalEntry + c.keys + esc + "z" + tableAnswers + hourAnswers);
+        ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
+        Snapshot s = chart->shot(c.snapshot);
+        for (int organ = 0; organ < 12; ++organ) {
+            bool lit = s.at(33 * organ + 3, 347) == 8 && s.at(33 * organ + 35, 332) == 8;
+            EXPECT_EQ(lit, organ == c.organ) << "box " << organ;
+        }
+    }
+}
+
+TEST(HourChart, PointsOfTheTypicalDay) {
+    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
+    // Year chart: 2 key reads and CloseGraph; the hour chart's first key read is next.
+    ASSERT_EQ(chart->files.size(), 8u);
+    Snapshot s = chart->shot(5);
+    for (int x : {52, 340}) {
+        EXPECT_EQ(s.at(x, 130), 10) << "VB at x " << x;
+        EXPECT_EQ(s.at(x, 86), 2) << "F at x " << x;
+    }
+    EXPECT_EQ(s.at(51, 9), 8);
+    EXPECT_EQ(s.at(343, 311), 8);
+    // After the wiping key the plot area is empty.
+    Snapshot wiped = chart->shot(6);
+    for (int y = 10; y <= 310; ++y) {
+        for (int x = 52; x <= 342; ++x) {
+            ASSERT_EQ(wiped.at(x, y), 0) << x << "," << y;
+        }
+    }
+}
+
+TEST(Birth, NoDisplayEndsAfterTheEntry) {
+    RunOptions options;
+    options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
+    options.env["DISPLAY"] = unsetVariable;
+    options.env["WAYLAND_DISPLAY"] = unsetVariable;
+    RunResult r = runProgram({birthTables}, typicalEntry + "x" + esc + "z" + tableAnswers, options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, typicalEntryDialogue);
+    EXPECT_EQ(r.err, "");
+}

@@ -1,0 +1,98 @@
+// The typical run, end to end: the whole transcript and what reached the printer.
+#include "birth_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+int expectedHourPercent(int k, int hour) {
+    // Born 1.1.1950 at 0:00 (cycle 2), charted 1.1.2000 (cycle 4).
+    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
+    double time = (std::cos(hour * std::numbers::pi / 12 + k * organ) + 2);
+    double birthTime = (std::cos(0 + k * organ) + 2);
+    double date = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
+    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
+    return static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 100));
+}
+
+std::string hourRows(const std::string& lineEnd) {
+    std::string rows;
+    for (int h = 0; h <= 24; ++h) {
+        for (int k = 0; k < 12; ++k) {
+            rows += field5(expectedHourPercent(k, h));
+        }
+        rows += lineEnd;
+    }
+    return rows;
+}
+
+const std::string right = "\x1b[C";
+
+// 1950, 1, 1, 0, 2000; a look at TR on the year chart; the table of 1.1 printed;
+// the 24-hour chart of 1.1 with a look at TR; its table printed.
+const std::string typicalInput = typicalEntry + "x" + right + "\r\x1bz" +
+                                 "1\n1\nName\nFamily\nP\n\n" + "1\n1\n" + "x" + right + "\r\x1b" +
+                                 "seen\n" + "P\n\n";
+
+const std::string typicalTranscript =
+    typicalEntryDialogue + tableIntro +
+    "   Day   = " + "   Month = " + "  Name: " + "  Family: " + "Print (P) " +
+    "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
+    "  Percentage\"s activity for 19 dayes from 1.1.2000\n" + headerLine + "\n\n" +
+    expectedRows(1, 4, 1, 2, "\n") + hourIntro + "   Day   = " + "   Month = " + "Print (P) \n" +
+    headerLine + "\n\n\n\n" + hourRows("\n");
+
+const std::string printedNineteenDays =
+    "Name: Name\r\nFamily: Family\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
+    "Percentage\"s activity for 19 dayes from 1.1.2000\r\n" +
+    headerLine + "\r\n" + expectedRows(1, 4, 1, 2, "\r\n");
+
+const std::string printedHours =
+    "  Name: Name\r\n  Family: Family\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
+    "  Percentage\"s activity for 24 hours of 1.1.2000\r\n" +
+    headerLine + "\r\n" + hourRows("\r\n");
+
+} // namespace
+
+TEST(TypicalRun, RowsOfTheOverview) {
+    EXPECT_EQ(expectedRows(1, 4, 1, 2, "\n").substr(0, 61),
+              "   67   50   35   25   21   20   22   31   46   64   77   78\n");
+    std::string hours = hourRows("\n");
+    const std::string hourZero = "   67   48   29   17   10    7    7   12   23   43   64   74\n";
+    EXPECT_EQ(hours.substr(0, 61), hourZero);
+    EXPECT_EQ(hours.substr(24 * 61), hourZero);
+}
+
+TEST(TypicalRun, TranscriptAndPrintedTables) {
+    TempDir bin, jobs, snapshots;
+    writeFile(bin.path + "/lp", fakeLp(jobs.path), true);
+    RunOptions options;
+    options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+    options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    RunResult r = runProgram({birthTables}, typicalInput, options);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, typicalTranscript);
+    ASSERT_EQ(listDir(jobs.path), (std::vector<std::string>{"job-1", "job-2"}));
+    EXPECT_EQ(readFile(jobs.path + "/job-1"), printedNineteenDays);
+    EXPECT_EQ(readFile(jobs.path + "/job-2"), printedHours);
+}
+
+TEST(TypicalRun, PrintingThroughARealPrintService) {
+    TempDir jobs, snapshots;
+    RunOptions options;
+    options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    options.timeoutSeconds = 60;
+    RunResult r = runProgram(
+        {std::string(SOURCE_DIR) + "/tests/print/with-cups", jobs.path, "--", birthTables},
+        typicalInput, options);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, typicalTranscript);
+    ASSERT_EQ(listDir(jobs.path), (std::vector<std::string>{"job-1", "job-2"})) << r.err;
+    EXPECT_EQ(readFile(jobs.path + "/job-1"), printedNineteenDays);
+    EXPECT_EQ(readFile(jobs.path + "/job-2"), printedHours);
+}

@@ -1,0 +1,53 @@
+#include "snapshot.h"
+
+#include <cstdio>
+#include <memory>
+#include <png.h>
+#include <stdexcept>
+
+const uint32_t snapshotPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+Snapshot readSnapshot(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("bad PNG " + path);
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    Snapshot s;
+    s.width = static_cast<int>(png_get_image_width(png, info));
+    s.height = static_cast<int>(png_get_image_height(png, info));
+    int depth = png_get_bit_depth(png, info);
+    int type = png_get_color_type(png, info);
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(png, info, &palette, &colours);
+    bool paletteOk = colours == 16;
+    for (int i = 0; paletteOk && i < 16; ++i) {
+        uint32_t rgb =
+            (uint32_t(palette[i].red) << 16) | (uint32_t(palette[i].green) << 8) | palette[i].blue;
+        paletteOk = rgb == snapshotPalette[i];
+    }
+    if (s.width != 640 || s.height != 480 || depth != 4 || type != PNG_COLOR_TYPE_PALETTE ||
+        !paletteOk) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("not a 640x480 4-bit 16-colour picture: " + path);
+    }
+    png_set_packing(png); // one byte a pixel
+    png_read_update_info(png, info);
+    s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
+    for (int y = 0; y < s.height; ++y) {
+        png_read_row(png, s.pixels.data() + static_cast<std::size_t>(y) * s.width, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return s;
+}
