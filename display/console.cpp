@@ -189,10 +189,10 @@ Key decodeKey(int escWaitMs) {
         return {c, 0};
     }
     // ESC [ A..D and ESC O A..D are the arrows; anything else leaves the ESC alone.
-    if (!ensureBytes(2, escWaitMs) || (inBytes[inPos] != '[' && inBytes[inPos] != 'O')) {
+    if (!ensureBytes(1, escWaitMs) || (inBytes[inPos] != '[' && inBytes[inPos] != 'O')) {
         return {27, 0};
     }
-    if (!ensureBytes(3, escWaitMs)) {
+    if (!ensureBytes(2, escWaitMs)) {
         return {27, 0};
     }
     static constexpr int scans[4] = {72, 80, 77, 75}; // Up, Down, Right, Left
@@ -231,10 +231,6 @@ void fetchLineFromKeys() {
             break;
         }
         if (key.code == 8) {
-            // drop the last character, and the rest of it when it is UTF-8
-            while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80) {
-                line.pop_back();
-            }
             if (!line.empty()) {
                 line.pop_back();
             }
