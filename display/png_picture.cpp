@@ -54,6 +54,8 @@ bool writeImage(std::FILE* file, const uint8_t* pixels, int width, int height, p
     png_set_PLTE(png, info, palette, 16);
     // Row filters rarely help an indexed picture; without them writing is faster.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // The pictures are mostly one colour: the fastest compression is small enough.
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

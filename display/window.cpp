@@ -3,9 +3,8 @@
 #include "cp866.h"
 #include "graph.h"
 #include "png_picture.h"
+#include "sdl_library.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -71,7 +70,7 @@ void drawScaled(uint8_t* dst, int pitch, int scale, const uint32_t (&colours)[16
 void mapColours(const SDL_PixelFormat* format, uint32_t (&colours)[16]) {
     for (int i = 0; i < 16; ++i) {
         colours[i] =
-            SDL_MapRGB(format, screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue);
+            sdl.MapRGB(format, screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue);
     }
 }
 
@@ -79,7 +78,7 @@ void show() {
     changed = false;
     needsShow = false;
     nextShowAt = nowNs() + frameNs;
-    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+    SDL_Surface* surface = sdl.GetWindowSurface(sdlWindow);
     if (surface == nullptr) {
         return;
     }
@@ -89,7 +88,7 @@ void show() {
     const int left = (surface->w - w) / 2;
     const int top = (surface->h - h) / 2;
 
-    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const uint32_t black = sdl.MapRGB(surface->format, 0, 0, 0);
     SDL_Rect borders[4];
     int borderCount = 0;
     if (top > 0) {
@@ -105,26 +104,26 @@ void show() {
         borders[borderCount++] = {left + w, top, surface->w - left - w, h};
     }
     if (borderCount > 0) {
-        SDL_FillRects(surface, borders, borderCount, black);
+        sdl.FillRects(surface, borders, borderCount, black);
     }
 
     uint32_t colours[16];
     const bool direct = surface->format->BytesPerPixel == 4 && left >= 0 && top >= 0;
     if (direct) {
         mapColours(surface->format, colours);
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) {
             return;
         }
         auto* origin = static_cast<uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(top) * surface->pitch + left * 4;
         drawScaled(origin, surface->pitch, scale, colours);
         if (SDL_MUSTLOCK(surface)) {
-            SDL_UnlockSurface(surface);
+            sdl.UnlockSurface(surface);
         }
     } else {
         if (converted == nullptr || converted->w != w || converted->h != h) {
-            SDL_FreeSurface(converted);
-            converted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+            sdl.FreeSurface(converted);
+            converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
             if (converted == nullptr) {
                 return;
             }
@@ -132,13 +131,13 @@ void show() {
         mapColours(converted->format, colours);
         drawScaled(static_cast<uint8_t*>(converted->pixels), converted->pitch, scale, colours);
         SDL_Rect place{left, top, w, h};
-        SDL_BlitSurface(converted, nullptr, surface, &place);
+        sdl.BlitSurface(converted, nullptr, surface, &place);
     }
-    SDL_UpdateWindowSurface(sdlWindow);
+    sdl.UpdateWindowSurface(sdlWindow);
 }
 
 void showMessage(const std::string& message) {
-    SDL_SetWindowTitle(sdlWindow, message.c_str());
+    sdl.SetWindowTitle(sdlWindow, message.c_str());
     titleRestoreAt = nowNs() + 2'000'000'000;
 }
 
@@ -156,8 +155,8 @@ void savePicture() {
 }
 
 void toggleFullscreen() {
-    bool isFullscreen = (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(sdlWindow, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    bool isFullscreen = (sdl.GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl.SetWindowFullscreen(sdlWindow, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     needsShow = true;
 }
 
@@ -165,7 +164,7 @@ void toggleFullscreen() {
 // right after the key.
 bool textFollows() {
     SDL_Event next;
-    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+    return sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
            next.type == SDL_TEXTINPUT;
 }
 
@@ -321,10 +320,10 @@ void onText(const char* text) {
 void handleEvents() {
     if (titleRestoreAt != 0 && nowNs() >= titleRestoreAt) {
         titleRestoreAt = 0;
-        SDL_SetWindowTitle(sdlWindow, name.c_str());
+        sdl.SetWindowTitle(sdlWindow, name.c_str());
     }
     SDL_Event event;
-    while (sdlWindow != nullptr && SDL_PollEvent(&event) != 0) {
+    while (sdlWindow != nullptr && sdl.PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
             interruptProgram(SIGINT);
@@ -360,7 +359,7 @@ int displayConnectionFd() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(sdlWindow, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (sdl.GetWindowWMInfo(sdlWindow, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         return ConnectionNumber(info.info.x11.display);
     }
 #endif
@@ -385,47 +384,50 @@ bool open(std::string_view programName, const uint8_t* pixels) {
     if (sdlWindow != nullptr) {
         return true;
     }
+    if (!loadSdl()) {
+        return false;
+    }
     name = programName;
     picture = pixels;
     // The console owns the signals.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a Wayland compositor named, SDL's probe for one only prints
     // complaints: ask X11 alone, unless SDL_VIDEODRIVER chooses.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Quit();
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        sdl.Quit();
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || SDL_strcmp(driver, "offscreen") == 0 ||
-        SDL_strcmp(driver, "dummy") == 0) {
-        SDL_Quit();
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        sdl.Quit();
         return false;
     }
     // X11 shows a window surface through shared memory; keep OpenGL out of it.
-    if (SDL_strcmp(driver, "x11") == 0) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::strcmp(driver, "x11") == 0) {
+        sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
-    SDL_GetDisplayUsableBounds(0, &usable);
+    sdl.GetDisplayUsableBounds(0, &usable);
     const int scale = std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
-    sdlWindow = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    sdlWindow = sdl.CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (sdlWindow == nullptr || SDL_GetWindowSurface(sdlWindow) == nullptr) {
+    if (sdlWindow == nullptr || sdl.GetWindowSurface(sdlWindow) == nullptr) {
         close();
         return false;
     }
-    SDL_SetWindowMinimumSize(sdlWindow, screenWidth, screenHeight);
+    sdl.SetWindowMinimumSize(sdlWindow, screenWidth, screenHeight);
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(sdlWindow)), &mode) == 0 &&
+    if (sdl.GetCurrentDisplayMode(std::max(0, sdl.GetWindowDisplayIndex(sdlWindow)), &mode) == 0 &&
         mode.refresh_rate > 0) {
         frameNs = 1'000'000'000 / mode.refresh_rate;
     }
     connectionFd = displayConnectionFd();
-    SDL_StartTextInput();
+    sdl.StartTextInput();
     keys.clear();
     titleRestoreAt = 0;
     show();
@@ -433,17 +435,20 @@ bool open(std::string_view programName, const uint8_t* pixels) {
 }
 
 void close() {
+    if (sdl.WasInit == nullptr) {
+        return; // SDL was never loaded
+    }
     if (sdlWindow != nullptr) {
-        SDL_DestroyWindow(sdlWindow);
+        sdl.DestroyWindow(sdlWindow);
         sdlWindow = nullptr;
     }
-    SDL_FreeSurface(converted);
+    sdl.FreeSurface(converted);
     converted = nullptr;
     connectionFd = -1;
     keys.clear();
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
+    if (sdl.WasInit(SDL_INIT_VIDEO) != 0) {
+        sdl.QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.Quit();
     }
 }
 
@@ -454,7 +459,7 @@ bool isOpen() {
 void setProgramName(std::string_view programName) {
     name = programName;
     if (sdlWindow != nullptr && titleRestoreAt == 0) {
-        SDL_SetWindowTitle(sdlWindow, name.c_str());
+        sdl.SetWindowTitle(sdlWindow, name.c_str());
     }
 }
 
@@ -502,7 +507,7 @@ bool wait(bool watchInput) {
         }
         int timeoutMs = titleTimeoutMs();
         if (connectionFd < 0 && !watchInput) {
-            SDL_WaitEventTimeout(nullptr, timeoutMs);
+            sdl.WaitEventTimeout(nullptr, timeoutMs);
             continue;
         }
         pollfd fds[2];
