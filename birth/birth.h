@@ -50,8 +50,11 @@ void enterDate(int16_t& day, int16_t& month);
 // The "  Time of Birthday: " heading line, on a printer.
 void printTimeOfBirthday(PrinterChannel& printer);
 void showYearChart();
+void drawYearChart();
 void selectYearChartOrgans();
 void drawYearGrid();
 void showNineteenDayTable();
 void showHourChart();
+void drawHourChart();
+void selectHourChartOrgans();
 void showHourTable();

@@ -83,6 +83,11 @@ void showHourChart() {
     if (GraphResult() != 0) {
         endProgram(1);
     }
+    drawHourChart();
+    selectHourChartOrgans();
+}
+
+void drawHourChart() {
     SetColor(8);
     Line(52, 310, 52, 10);
     Rectangle(51, 9, 343, 311);
@@ -97,7 +102,9 @@ void showHourChart() {
             plotHourPoint(k, s);
         }
     }
+}
 
+void selectHourChartOrgans() {
     readKey();
     SetFillStyle(solidFill, 0);
     Bar(52, 10, 342, 310);

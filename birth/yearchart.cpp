@@ -76,6 +76,11 @@ void showYearChart() {
     if (GraphResult() != 0) {
         endProgram(1);
     }
+    drawYearChart();
+    selectYearChartOrgans();
+}
+
+void drawYearChart() {
     for (int p = 0; p < 12; ++p) {
         SetColor(organAtPosition(p).organColour);
         OutTextXY(430, 8 + 20 * p, organAtPosition(p).legendText);
@@ -98,7 +103,6 @@ void showYearChart() {
                      organByPhase(k).organColour);
         }
     }
-    selectYearChartOrgans();
 }
 
 void selectYearChartOrgans() {

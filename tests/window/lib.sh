@@ -33,12 +33,12 @@ start_x() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# start_terminal COMMAND...: runs the command in a real terminal; its exit code
-# lands in $work/exit-code.
+# start_terminal COMMAND...: runs the command in a real terminal, in the folder
+# $work; its exit code lands in $work/exit-code.
 start_terminal() {
     local cmd
     printf -v cmd '%q ' "$@"
-    tmux -L "$session" -f /dev/null new-session -d -x 100 -y 40 \
+    tmux -L "$session" -f /dev/null new-session -d -x 100 -y 40 -c "$work" \
         "env DISPLAY=$DISPLAY $cmd; echo \$? > $work/exit-code; sleep 60"
 }
 
