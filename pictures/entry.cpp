@@ -1,0 +1,47 @@
+#include "console.h"
+#include "graph.h"
+#include "organ.h"
+#include "pictures.h"
+
+#include <cmath>
+
+int16_t chartYear;
+int16_t wheelIndex;
+std::array<int, 12> organColour;
+
+int roundToEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
+
+void enterChartYear() {
+    writeLine("                 This operation may to give ");
+    writeLine(" dayly, annual or 12-years pictures of reflectionary activity");
+    writeLine("  of 12 main human organs unit with gravital superposition ");
+    writeLine("               of the interstella coordination  .");
+    writeLine();
+    for (;;) {
+        writeText("Year  = ");
+        chartYear = readNumber();
+        if (chartYear >= firstYear && chartYear <= lastYear) {
+            break;
+        }
+        writeLine("  Thise is mistake! Please input correct number from 1900 to 2020.");
+    }
+
+    // The year's organ on the wheel: its legend position, with GI as 12.
+    const int w = (chartYear - 1888) % 12;
+    wheelIndex = static_cast<int16_t>(w < 4 ? w + 9 : w - 3);
+
+    for (int k = 0; k < 12; ++k) {
+        organColour[k] = organByLegend(k).organColour;
+    }
+}
+
+void startGraphics() {
+    int driver = 0;
+    int mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != 0) {
+        endProgram(1);
+    }
+}

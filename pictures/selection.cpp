@@ -1,0 +1,74 @@
+#include "console.h"
+#include "graph.h"
+#include "pictures.h"
+
+int16_t selectedRow;
+unsigned char lastKey;
+
+namespace {
+
+constexpr int downKey = 80;
+constexpr int upKey = 72;
+constexpr int enterKey = 13;
+constexpr int escKey = 27;
+
+bool isRow(int row) {
+    return row >= 1 && row <= 12;
+}
+
+// Clears legend row n's band: its text and any highlight box on it.
+void clearBand(int row) {
+    SetFillStyle(solidFill, 0);
+    Bar(391, 20 * row + 130, 629, 20 * row + 147);
+}
+
+// A light-blue box around the first nine characters of the row's label.
+void drawHighlight(int row) {
+    SetFillStyle(solidFill, 9);
+    Bar(392, 20 * row + 130, 470, 20 * row + 147);
+    SetFillStyle(solidFill, 0);
+    Bar(395, 20 * row + 132, 467, 20 * row + 145);
+}
+
+} // namespace
+
+void selectOrgans() {
+    // The wheel stays until any key; then its area is cleared.
+    lastKey = static_cast<unsigned char>(readKey());
+    SetFillStyle(solidFill, 0);
+    Bar(1, 1, 388, 389);
+    // The year's row; GI's 13 is wrapped to row 1 by the first pass.
+    selectedRow = static_cast<int16_t>(wheelIndex + 1);
+
+    for (;;) {
+        lastKey = static_cast<unsigned char>(readKey());
+        if (lastKey == downKey) {
+            ++selectedRow;
+        }
+        if (isRow(selectedRow - 1)) {
+            clearBand(selectedRow - 1);
+        }
+        if (lastKey == upKey) {
+            --selectedRow;
+        }
+        if (isRow(selectedRow + 1)) {
+            clearBand(selectedRow + 1);
+        }
+        if (selectedRow > 12) {
+            selectedRow = 1;
+        }
+        if (selectedRow < 1) {
+            selectedRow = 12;
+        }
+        wheelIndex = static_cast<int16_t>(selectedRow - 1);
+        drawHighlight(selectedRow);
+        drawOrganLegend();
+        if (lastKey == enterKey) {
+            drawSecondPictureFrame();
+            drawRelativeActivityDiagram();
+        }
+        if (lastKey == escKey) {
+            endOrganPictures();
+        }
+    }
+}
