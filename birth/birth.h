@@ -42,6 +42,18 @@ extern PrinterChannel hourPrinter;
 inline constexpr const char* columnHeaderLine =
     "   VB   TR   MC   R    V   IG    C    RP   E   GI    P    F ";
 
+// A short text of a chart in its colour.
+struct ChartLabel {
+    int x;
+    const char* text;
+    int colour;
+};
+// The organ labels under both charts, in phase order: label s over highlight box s.
+extern const ChartLabel phaseLabelRow[12];
+void drawLabels(const ChartLabel (&labels)[12], int y);
+// Moves `selectedOrgan` by `lastKey`, Right and Left wrapping around the twelve.
+void moveSelectedOrgan();
+
 // The person's inputs to the activity formulas.
 ActivityInputs personInputs();
 

@@ -13,19 +13,6 @@ PrinterChannel hourPrinter;
 
 namespace {
 
-struct Label {
-    int x;
-    const char* text;
-    int colour;
-};
-
-// The organ legend under the chart, in phase order.
-constexpr Label hourLegend[12] = {
-    {7, "+VB", 10},   {32, " +TR", 11},  {64, " -MC", 3}, {102, " -R", 5},
-    {135, " +V", 13}, {172, "+IG", 12},  {201, " -C", 4}, {231, " -RP", 6},
-    {267, " +E", 14}, {298, " +GI", 15}, {332, " -P", 7}, {368, " -F", 2},
-};
-
 constexpr const char* hourLabels[12] = {"  02", "  04", "  06", "  08", "  10", "  12",
                                         "  14", "  16", "  18", "  20", "  22", "  24"};
 
@@ -35,13 +22,6 @@ void plotHourPoint(int k, int s) {
     const double b = birthTimeIndex * std::numbers::pi / 72;
     const int n = scaledHourly(k, hourDayNumber, t, b, 300, personInputs());
     PutPixel(52 + s, 309 - n, organByPhase(k).organColour);
-}
-
-void drawHourLegend() {
-    for (const Label& label : hourLegend) {
-        SetColor(label.colour);
-        OutTextXY(label.x, 336, label.text);
-    }
 }
 
 // Ticks, percent labels, grid lines and axis titles of the frame.
@@ -92,7 +72,7 @@ void drawHourChart() {
     Line(52, 310, 52, 10);
     Rectangle(51, 9, 343, 311);
     drawHourGrid();
-    drawHourLegend();
+    drawLabels(phaseLabelRow, 336);
     SetColor(8);
     for (int i = 1; i <= 12; ++i) {
         OutTextXY(28 + 24 * i, 318, hourLabels[i - 1]);
@@ -111,18 +91,7 @@ void selectHourChartOrgans() {
     selectedOrgan = 0;
     for (;;) {
         lastKey = readKey();
-        if (lastKey == 77) {
-            ++selectedOrgan;
-        }
-        if (lastKey == 75) {
-            --selectedOrgan;
-        }
-        if (selectedOrgan > 11) {
-            selectedOrgan = 0;
-        }
-        if (selectedOrgan < 0) {
-            selectedOrgan = 11;
-        }
+        moveSelectedOrgan();
         SetFillStyle(solidFill, 0);
         Bar(1, 331, 399, 346);
         SetFillStyle(solidFill, 8);
@@ -130,7 +99,7 @@ void selectHourChartOrgans() {
         SetColor(8);
         drawHourGrid();
         Line(52, 310, 52, 10);
-        drawHourLegend();
+        drawLabels(phaseLabelRow, 336);
         if (lastKey == 13) {
             for (int s = 0; s <= 288; ++s) {
                 plotHourPoint(selectedOrgan, s);

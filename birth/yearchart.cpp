@@ -10,43 +10,24 @@ int lastKey;
 
 namespace {
 
-struct Label {
-    int x;
-    const char* text;
-    int colour;
-};
-
 // Short organ labels under the chart, in calendar order.
-constexpr Label calendarLabels[12] = {
+constexpr ChartLabel calendarLabels[12] = {
     {4, " +VB", 10},  {34, "  -F", 2}, {64, "  -P", 7}, {100, " +GI", 15},
     {135, " +E", 14}, {170, "-RP", 6}, {205, "-C", 4},  {230, "+IG", 12},
     {265, "+V", 13},  {296, "-R", 5},  {327, "-MC", 3}, {363, "+TR", 11},
 };
 
-// The same labels in phase order, label s over highlight box s.
-constexpr Label phaseLabels[12] = {
-    {7, "+VB", 10},   {32, " +TR", 11},  {64, " -MC", 3}, {102, " -R", 5},
-    {135, " +V", 13}, {172, "+IG", 12},  {201, " -C", 4}, {231, " -RP", 6},
-    {267, " +E", 14}, {298, " +GI", 15}, {332, " -P", 7}, {368, " -F", 2},
-};
-
-constexpr Label monthLabels[12] = {
+constexpr ChartLabel monthLabels[12] = {
     {26, " 01", 8},  {58, " 02", 8},  {91, " 03", 8},  {122, " 04", 8},
     {153, " 05", 8}, {184, " 06", 8}, {215, " 07", 8}, {246, " 08", 8},
     {277, " 09", 8}, {308, " 10", 8}, {337, " 11", 8}, {368, " 12", 8},
 };
 
-void drawLabels(const Label (&labels)[12], int y) {
-    for (const Label& label : labels) {
-        SetColor(label.colour);
-        OutTextXY(label.x, y, label.text);
-    }
-}
-
-void plotYearCurve(int k, int firstDay) {
+// One organ's curve alone, from day 0: one point more on the left than the full chart.
+void plotYearCurve(int k) {
     const ActivityInputs inputs = personInputs();
     const int colour = organByPhase(k).organColour;
-    for (int dayNumber = firstDay; dayNumber <= 365; ++dayNumber) {
+    for (int dayNumber = 0; dayNumber <= 365; ++dayNumber) {
         PutPixel(26 + dayNumber, 309 - scaledActivity(k, dayNumber, 300, inputs), colour);
     }
 }
@@ -112,27 +93,16 @@ void selectYearChartOrgans() {
     selectedOrgan = 0;
     for (;;) {
         lastKey = readKey();
-        if (lastKey == 77) {
-            ++selectedOrgan;
-        }
-        if (lastKey == 75) {
-            --selectedOrgan;
-        }
-        if (selectedOrgan > 11) {
-            selectedOrgan = 0;
-        }
-        if (selectedOrgan < 0) {
-            selectedOrgan = 11;
-        }
+        moveSelectedOrgan();
         SetFillStyle(solidFill, 0);
         Bar(1, 331, 399, 345);
         SetFillStyle(solidFill, 8);
         Bar(33 * selectedOrgan + 3, 332, 33 * selectedOrgan + 35, 347);
         SetColor(8);
         drawYearGrid();
-        drawLabels(phaseLabels, 336);
+        drawLabels(phaseLabelRow, 336);
         if (lastKey == 13) {
-            plotYearCurve(selectedOrgan, 0);
+            plotYearCurve(selectedOrgan);
         }
         if (lastKey == 27) {
             break;

@@ -1,7 +1,7 @@
 // The year chart and the twenty-four-hour chart, run headless: the snapshots'
 // palette numbers against the places the charts put their points.
 #include "birth_test_support.h"
-#include "snapshot.h"
+#include "headless_run.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +28,8 @@ bool isYearGrid(int x, int y) {
     return vertical || horizontal || tick;
 }
 
-struct Chart {
-    TempDir snapshots;
-    RunResult result;
-    std::vector<std::string> files;
-    Snapshot shot(std::size_t n) const {
-        return readSnapshot(snapshots.path + "/" + files.at(n - 1));
-    }
-};
-
-std::unique_ptr<Chart> runCharts(const std::string& input) {
-    auto chart = std::make_unique<Chart>();
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = chart->snapshots.path;
-    chart->result = runProgram({birthTables}, input, options);
-    chart->files = listDir(chart->snapshots.path);
-    return chart;
+std::unique_ptr<HeadlessRun> runCharts(const std::string& input) {
+    return runHeadless(birthTables, input);
 }
 
 const std::string right = "\x1b[C", left = "\x1b[D", esc = "\x1b";

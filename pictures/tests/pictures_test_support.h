@@ -3,8 +3,7 @@
 #pragma once
 
 #include "expected_screen.h"
-#include "run_program.h"
-#include "snapshot.h"
+#include "headless_run.h"
 
 #include <memory>
 #include <string>
@@ -27,22 +26,8 @@ inline const std::string down = "\x1b[B";
 inline const std::string enter = "\n";
 inline const std::string esc = "\x1b";
 
-// One headless run: its transcript and the screen at every input read.
-struct PicturesRun {
-    TempDir snapshots;
-    RunResult result;
-    std::vector<std::string> files;
-    // Snapshot n, counted from 1 as the program numbers them.
-    Snapshot shot(std::size_t n) const {
-        return readSnapshot(snapshots.path + "/" + files.at(n - 1));
-    }
-};
+using PicturesRun = HeadlessRun;
 
 inline std::unique_ptr<PicturesRun> runPictures(const std::string& input) {
-    auto run = std::make_unique<PicturesRun>();
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = run->snapshots.path;
-    run->result = runProgram({organPictures}, input, options);
-    run->files = listDir(run->snapshots.path);
-    return run;
+    return runHeadless(organPictures, input);
 }

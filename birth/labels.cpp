@@ -1,0 +1,31 @@
+#include "birth.h"
+#include "graph.h"
+
+const ChartLabel phaseLabelRow[12] = {
+    {7, "+VB", 10},   {32, " +TR", 11},  {64, " -MC", 3}, {102, " -R", 5},
+    {135, " +V", 13}, {172, "+IG", 12},  {201, " -C", 4}, {231, " -RP", 6},
+    {267, " +E", 14}, {298, " +GI", 15}, {332, " -P", 7}, {368, " -F", 2},
+};
+
+void drawLabels(const ChartLabel (&labels)[12], int y) {
+    for (const ChartLabel& label : labels) {
+        SetColor(label.colour);
+        OutTextXY(label.x, y, label.text);
+    }
+}
+
+void moveSelectedOrgan() {
+    // 77 and 75 are the second codes of the Right and Left arrows ("M" and "K" alike).
+    if (lastKey == 77) {
+        ++selectedOrgan;
+    }
+    if (lastKey == 75) {
+        --selectedOrgan;
+    }
+    if (selectedOrgan > 11) {
+        selectedOrgan = 0;
+    }
+    if (selectedOrgan < 0) {
+        selectedOrgan = 11;
+    }
+}

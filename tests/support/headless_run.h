@@ -1,0 +1,29 @@
+// A program run headless with scripted input: its transcript and the screen
+// at every input read made while graphics were on.
+#pragma once
+
+#include "run_program.h"
+#include "snapshot.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct HeadlessRun {
+    TempDir snapshots;
+    RunResult result;
+    std::vector<std::string> files;
+    // Snapshot n, counted from 1 as the program numbers them.
+    Snapshot shot(std::size_t n) const {
+        return readSnapshot(snapshots.path + "/" + files.at(n - 1));
+    }
+};
+
+inline std::unique_ptr<HeadlessRun> runHeadless(const std::string& program,
+                                                const std::string& input, RunOptions options = {}) {
+    auto run = std::make_unique<HeadlessRun>();
+    options.env["ORGANCLOCK_SNAPSHOTS"] = run->snapshots.path;
+    run->result = runProgram({program}, input, options);
+    run->files = listDir(run->snapshots.path);
+    return run;
+}
