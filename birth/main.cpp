@@ -4,6 +4,7 @@
 
 int main() {
     setProgramName("birth-tables");
+    prepareGraphics();
     enterBirthData();
     showYearChart();
     showNineteenDayTable();

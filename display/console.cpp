@@ -58,6 +58,7 @@ bool haveLine = false;   // a line is buffered and its line end not yet consumed
 int pendingScan = -1; // second code of a key without a character
 
 const GraphicsInput* graphics = nullptr;
+void (*idleTask)() = nullptr;
 
 int terminalState = -1; // -1 not decided yet, 0 no terminal, 1 terminal
 termios savedTerminal{};
@@ -125,6 +126,15 @@ bool readOnce() {
 // Waits until standard input is readable; at most timeoutMs when that is not
 // negative. False on a timeout.
 bool waitReadable(int timeoutMs) {
+    if (idleTask != nullptr && timeoutMs < 0) {
+        // Work saved for a wait on the user: done only when no input is there yet.
+        pollfd ready{0, POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 0) {
+            auto task = idleTask;
+            idleTask = nullptr;
+            task();
+        }
+    }
     if (timeoutMs < 0 && graphics != nullptr && graphics->waitForInput != nullptr) {
         graphics->waitForInput();
         return true;
@@ -574,6 +584,10 @@ namespace console_detail {
 
 void setGraphicsInput(const GraphicsInput* hooks) {
     graphics = hooks;
+}
+
+void setIdleTask(void (*task)()) {
+    idleTask = task;
 }
 
 bool inputIsTerminal() {

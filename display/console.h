@@ -64,6 +64,10 @@ struct GraphicsInput {
 // Installed by InitGraph, removed (nullptr) by CloseGraph.
 void setGraphicsInput(const GraphicsInput* hooks);
 
+// A task run once, the first time the console waits for input that is not
+// there yet: work that can be done while the user reads and types.
+void setIdleTask(void (*task)());
+
 bool inputIsTerminal();
 // Terminal keys mode: non-canonical, no echo, signals on. Off restores the
 // terminal as it was found. Does nothing when standard input is no terminal.

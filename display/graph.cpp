@@ -195,10 +195,17 @@ void waitForInput() {
 }
 
 void closeAtExit() {
-    window::close();
+    window::shutdown();
 }
 
 } // namespace
+
+void prepareGraphics() {
+    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
+    if (folder == nullptr || *folder == '\0') {
+        console_detail::setIdleTask([] { window::startVideo(); });
+    }
+}
 
 void InitGraph(int& driver, int& mode, const char* /*driverPath*/) {
     static bool exitHookAdded = false;

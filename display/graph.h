@@ -43,5 +43,9 @@ const uint8_t* surfacePixels();
 int surfacePixel(int x, int y);
 bool graphicsActive();
 
+// Gets the window's machinery ready while the user answers the dialogue, so
+// that the first chart opens at once. Call before the first question.
+void prepareGraphics();
+
 // Name of the program, for the window title and saved pictures.
 void setProgramName(std::string_view name);

@@ -380,15 +380,15 @@ int titleTimeoutMs() {
 
 namespace window {
 
-bool open(std::string_view programName, const uint8_t* pixels) {
-    if (sdlWindow != nullptr) {
-        return true;
+bool startVideo() {
+    static int started = -1; // -1 not tried yet, 0 failed, 1 running
+    if (started >= 0) {
+        return started == 1;
     }
+    started = 0;
     if (!loadSdl()) {
         return false;
     }
-    name = programName;
-    picture = pixels;
     // The console owns the signals.
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -411,6 +411,19 @@ bool open(std::string_view programName, const uint8_t* pixels) {
     if (std::strcmp(driver, "x11") == 0) {
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    started = 1;
+    return true;
+}
+
+bool open(std::string_view programName, const uint8_t* pixels) {
+    if (sdlWindow != nullptr) {
+        return true;
+    }
+    if (!startVideo()) {
+        return false;
+    }
+    name = programName;
+    picture = pixels;
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
     sdl.GetDisplayUsableBounds(0, &usable);
     const int scale = std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
@@ -446,7 +459,11 @@ void close() {
     converted = nullptr;
     connectionFd = -1;
     keys.clear();
-    if (sdl.WasInit(SDL_INIT_VIDEO) != 0) {
+}
+
+void shutdown() {
+    close();
+    if (sdl.WasInit != nullptr && sdl.WasInit(SDL_INIT_VIDEO) != 0) {
         sdl.QuitSubSystem(SDL_INIT_VIDEO);
         sdl.Quit();
     }

@@ -15,12 +15,18 @@
 
 namespace window {
 
+// Loads SDL and starts its video, once: a window opens fast after it. False,
+// quietly, where no window can be had.
+bool startVideo();
 // Opens the window over the surface `pixels` (640x480 palette numbers).
 // False, quietly, where no window can be had: no display, SDL's offscreen or
 // dummy driver, or any failure of SDL.
 bool open(std::string_view programName, const uint8_t* pixels);
-// Closes the window and SDL's video; nothing when none is open.
+// Closes the window; nothing when none is open. SDL's video stays started for
+// the next window.
 void close();
+// Closes the window and SDL's video, at the end of the program.
+void shutdown();
 bool isOpen();
 void setProgramName(std::string_view programName);
 

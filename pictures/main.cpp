@@ -3,6 +3,7 @@
 
 int main() {
     setProgramName("organ-pictures");
+    prepareGraphics();
     enterChartYear();
     startGraphics();
     drawPictureFrame();
