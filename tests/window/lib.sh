@@ -105,6 +105,17 @@ capture() {
     fi
 }
 
+# capture_when WINDOW FILE.png X Y RRGGBB: captures the window until the point
+# has the colour (the picture is complete), 5 s at most.
+capture_when() {
+    for _ in $(seq 50); do
+        capture "$1" "$2"
+        [ "$(pixel "$2" "$3" "$4")" = "$5" ] && return 0
+        sleep 0.1
+    done
+    fail "the window never showed $5 at ($3, $4)"
+}
+
 # pixel FILE.png X Y: the colour at a point as RRGGBB.
 pixel() {
     convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
