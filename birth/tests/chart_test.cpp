@@ -210,3 +210,48 @@ TEST(Birth, NoDisplayEndsAfterTheEntry) {
     EXPECT_EQ(r.out, typicalEntryDialogue);
     EXPECT_EQ(r.err, "");
 }
+
+TEST(HourChart, SelectionMovesTheBoxAndAddsCurves) {
+    // On the 24-hour chart: any key wipes; Right to TR, Enter; Left back to VB; Esc; a line.
+    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + "1\n1\nx" + right +
+                           "\r" + left + esc + "\nn\n\n");
+    ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
+    // The year chart makes 4 pictures; the hour chart's key reads are 5 to 11,
+    // its discard line 12 and its CloseGraph 13.
+    ASSERT_EQ(chart->files.size(), 13u);
+    auto hourPointY = [](int k, int s) {
+        const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
+        double time = std::cos(s * std::numbers::pi / 144 + k * organ) + 2;
+        double birthTime = std::cos(24 * std::numbers::pi / 72 + k * organ) + 2;
+        double date = (std::cos(dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
+        double birth = (std::cos(dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
+        return 309 - static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 300));
+    };
+    Snapshot tr = chart->shot(9); // after Enter on TR
+    for (int x = 36; x <= 68; ++x) {
+        EXPECT_EQ(tr.at(x, 332), 8);
+        EXPECT_EQ(tr.at(x, 348), 8);
+    }
+    for (int s = 0; s <= 288; ++s) {
+        EXPECT_EQ(tr.at(52 + s, hourPointY(1, s)), 11) << "TR at step " << s;
+    }
+    int others = 0;
+    for (int y = 10; y <= 310; ++y) {
+        for (int x = 53; x <= 342; ++x) {
+            int c = tr.at(x, y);
+            others += c != 0 && c != 8 && c != 11;
+        }
+    }
+    EXPECT_EQ(others, 0) << "only TR's curve on the grid";
+
+    Snapshot vb = chart->shot(11); // after Left back to VB
+    for (int x = 3; x <= 35; ++x) {
+        EXPECT_EQ(vb.at(x, 332), 8);
+        EXPECT_EQ(vb.at(x, 348), 8);
+    }
+    for (int x = 36; x <= 68; ++x) {
+        EXPECT_EQ(vb.at(x, 347), 8) << "trace under TR's box";
+        EXPECT_EQ(vb.at(x, 348), 8) << "trace under TR's box";
+        EXPECT_EQ(vb.at(x, 346), 0) << "strip cleared down to row 346";
+    }
+}
