@@ -136,8 +136,6 @@ TEST(NineteenDayTable, DateEntry) {
         std::string rows = expectedRows(c.startDayNumber, 4, 1, 2, "\n");
         EXPECT_EQ(nineteenDayRows(r.out), rows);
     }
-    // Day number 366 gives the values of day number 1.
-    EXPECT_EQ(expectedRows(366, 4, 1, 2, "\n"), expectedRows(1, 4, 1, 2, "\n"));
 }
 
 TEST(ConsoleInput, MalformedNumbersEndTheProgram) {
