@@ -57,12 +57,7 @@ void showHourChart() {
     enterDate(hourDay, hourMonth);
     hourDayNumber = dayOfYear(hourDay, hourMonth, chartYear);
 
-    int driver = 0;
-    int mode = 0;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != 0) {
-        endProgram(1);
-    }
+    enterGraphics();
     drawHourChart();
     selectHourChartOrgans();
 }

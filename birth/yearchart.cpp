@@ -51,12 +51,7 @@ void drawYearGrid() {
 }
 
 void showYearChart() {
-    int driver = 0;
-    int mode = 0;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != 0) {
-        endProgram(1);
-    }
+    enterGraphics();
     drawYearChart();
     selectYearChartOrgans();
 }

@@ -200,6 +200,15 @@ void closeAtExit() {
 
 } // namespace
 
+void enterGraphics() {
+    int driver = 0;
+    int mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != 0) {
+        endProgram(1);
+    }
+}
+
 void prepareGraphics() {
     const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
     if (folder == nullptr || *folder == '\0') {

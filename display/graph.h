@@ -43,6 +43,10 @@ const uint8_t* surfacePixels();
 int surfacePixel(int x, int y);
 bool graphicsActive();
 
+// InitGraph with detection; where graphics cannot be entered (GraphResult not
+// 0) the program ends at once with exit code 1 and no message.
+void enterGraphics();
+
 // Gets the window's machinery ready while the user answers the dialogue, so
 // that the first chart opens at once. Call before the first question.
 void prepareGraphics();

@@ -36,12 +36,3 @@ void enterChartYear() {
         organColour[k] = organByLegend(k).organColour;
     }
 }
-
-void startGraphics() {
-    int driver = 0;
-    int mode = 0;
-    InitGraph(driver, mode, "");
-    if (GraphResult() != 0) {
-        endProgram(1);
-    }
-}

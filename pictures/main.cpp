@@ -5,7 +5,7 @@ int main() {
     setProgramName("organ-pictures");
     prepareGraphics();
     enterChartYear();
-    startGraphics();
+    enterGraphics();
     drawPictureFrame();
     drawOrganLegend();
     drawYearHand();

@@ -27,8 +27,6 @@ extern std::array<int, 12> organColour;
 
 // The introduction and the year entry; derives wheelIndex and fills organColour.
 void enterChartYear();
-// Enters graphics; ends the program with exit code 1 when that fails.
-void startGraphics();
 
 // The first picture.
 void drawPictureFrame();
