@@ -412,15 +412,21 @@ void writeLine(std::string_view text) {
     writeText("\n");
 }
 
-void writeInt(long value, int width) {
+void appendInt(std::string& text, long value, int width) {
     std::array<char, 24> digits{};
     auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     (void)ec;
     std::size_t length = static_cast<std::size_t>(end - digits.data());
     if (width > 0 && length < static_cast<std::size_t>(width)) {
-        outBuffer.append(static_cast<std::size_t>(width) - length, ' ');
+        text.append(static_cast<std::size_t>(width) - length, ' ');
     }
-    writeText(std::string_view(digits.data(), length));
+    text.append(digits.data(), length);
+}
+
+void writeInt(long value, int width) {
+    std::string text;
+    appendInt(text, value, width);
+    writeText(text);
 }
 
 void textColor(int colour) {

@@ -15,6 +15,10 @@
 void writeText(std::string_view text);
 void writeLine(std::string_view text = {});
 void writeInt(long value, int width = 0);
+// Appends the decimal digits of `value` ("-" for negatives), filled on the left
+// with blanks to `width` characters; width 0 adds no blanks. Console and
+// printer write integers this way.
+void appendInt(std::string& text, long value, int width);
 // Colour of the console text written after the call (palette 0..15).
 void textColor(int colour);
 void flushConsole();

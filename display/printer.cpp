@@ -2,9 +2,7 @@
 
 #include "console.h"
 
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -99,14 +97,7 @@ void printerWrite(PrinterChannel& channel, std::string_view text) {
 }
 
 void printerWriteInt(PrinterChannel& channel, long value, int width) {
-    std::array<char, 24> digits{};
-    auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)ec;
-    std::size_t length = static_cast<std::size_t>(end - digits.data());
-    if (width > 0 && length < static_cast<std::size_t>(width)) {
-        channel.pending.append(static_cast<std::size_t>(width) - length, ' ');
-    }
-    channel.pending.append(digits.data(), length);
+    appendInt(channel.pending, value, width);
 }
 
 void printerWriteLine(PrinterChannel& channel, std::string_view text) {

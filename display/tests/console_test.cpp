@@ -247,13 +247,7 @@ TEST(ConsoleOutput, ColoursOnlyOnATerminalAndResetAtTheEnd) {
             writeInt(42, 5);
             endProgram(0);
         }
-        std::string text;
-        char buf[256];
-        ssize_t n;
-        while ((n = ::read(master, buf, sizeof buf)) > 0) {
-            text.append(buf, static_cast<std::size_t>(n));
-        }
-        ::close(master);
+        std::string text = drain(master); // ends when the terminal closes
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_EQ(WEXITSTATUS(status), 0);
