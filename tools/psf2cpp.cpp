@@ -1,14 +1,19 @@
-// psf2cpp: turns an 8x8 PSF1 console font with a Unicode table into the C++
-// source of the screen font, one glyph for every code page 866 byte.
+// psf2cpp: turns a PSF1 console font with a Unicode table, eight pixels wide,
+// into the C++ source of a screen font, one glyph for every code page 866 byte.
 //
-//   psf2cpp FONT.psf > display/font8x8.cpp
+//   psf2cpp FONT.psf > display/font8x8.cpp                  (8 rows, the default)
+//   psf2cpp --height 16 FONT.psf > display/font8x16.cpp     (16 rows)
+//
+// Eight rows make fontGlyphs of font8x8.h, the font of the graphics screen;
+// sixteen make textGlyphs of font8x16.h, the font of the text screen. The
+// font's own glyph height must be the one asked for.
 //
 // The font must be uncompressed (zcat FONT.psf.gz > FONT.psf first). Each byte
 // takes the glyph the font's Unicode table gives its code point; the control
 // codes 0x01..0x1F and 0x7F take the glyphs of their usual screen pictures
 // (☺ ☻ ♥ ... ⌂), as on the DOS screen. Bytes 0x00 and 0x20 and bytes the font
 // has no glyph for are blank; the latter are listed on standard error.
-#include "../display/cp866.cpp"
+#include "../display/cp866.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +27,25 @@
 
 namespace {
 
-constexpr int glyphHeight = 8;
+// The fonts the tool makes, by glyph height.
+struct Output {
+    int height;
+    const char* title;  // the opening lines of the generated file
+    const char* header; // the header that declares the table
+    const char* table;  // the table's name
+    const char* file;   // where the generated file goes
+    const char* option; // what to pass the tool to make it
+};
+constexpr Output outputs[] = {
+    {8,
+     "// The 8x8 screen font, indexed by the code page 866 byte: eight rows per\n"
+     "// glyph, row 0 at the top, bit 7 (0x80) the leftmost pixel.\n",
+     "font8x8.h", "fontGlyphs", "display/font8x8.cpp", ""},
+    {16,
+     "// The 8x16 text screen font, indexed by the code page 866 byte: sixteen rows\n"
+     "// per glyph, row 0 at the top, bit 7 (0x80) the leftmost pixel.\n",
+     "font8x16.h", "textGlyphs", "display/font8x16.cpp", "--height 16 "},
+};
 
 // The pictures the screen shows for the control codes, by byte (0x00 stays blank).
 constexpr char32_t controlPictures[32] = {
@@ -34,9 +57,10 @@ constexpr char32_t controlPictures[32] = {
 constexpr char32_t deletePicture = 0x2302; // ⌂
 
 // Where the fonts this tool is used on come from, for the generated header.
-// Both are fonts of the Debian package console-setup-linux. The screen font is
-// made from FullCyrSlav-VGA8: Uni2-VGA8 draws Г and Ф with box drawing pieces,
-// ▲ as an arrow, and the double-line box drawing characters single-lined.
+// All are fonts of the Debian package console-setup-linux. The graphics screen
+// font is made from FullCyrSlav-VGA8: Uni2-VGA8 draws Г and Ф with box drawing
+// pieces, ▲ as an arrow, and the double-line box drawing characters
+// single-lined. The text screen font is made from FullCyrSlav-VGA16.
 struct KnownFont {
     const char* fileName;
     const char* origin;
@@ -50,10 +74,14 @@ constexpr KnownFont knownFonts[] = {
      "// The bitmaps are those of the console font Uni2-VGA8.psf.gz of the Debian\n"
      "// package console-setup-linux. Its copyright file says: \"All console fonts\n"
      "// are public domain by nature.\"\n"},
+    {"FullCyrSlav-VGA16.psf",
+     "// The bitmaps are those of the console font FullCyrSlav-VGA16.psf.gz of the\n"
+     "// Debian package console-setup-linux. Its copyright file says: \"All console\n"
+     "// fonts are public domain by nature.\"\n"},
 };
 
 struct Font {
-    std::vector<std::uint8_t> glyphs; // glyphCount * glyphHeight bytes
+    std::vector<std::uint8_t> glyphs; // glyphCount * height bytes
     std::map<char32_t, int> glyphOf;  // code point -> glyph index
 };
 
@@ -62,7 +90,7 @@ struct Font {
     std::exit(1);
 }
 
-Font readPsf1(const std::string& path) {
+Font readPsf1(const std::string& path, int glyphHeight) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("cannot open " + path);
@@ -75,7 +103,8 @@ Font readPsf1(const std::string& path) {
     const int mode = data[2];
     const int height = data[3];
     if (height != glyphHeight) {
-        fail(path + " has glyphs " + std::to_string(height) + " rows high, not 8");
+        fail(path + " has glyphs " + std::to_string(height) + " rows high, not " +
+             std::to_string(glyphHeight));
     }
     if ((mode & 0x06) == 0) {
         fail(path + " has no Unicode table");
@@ -132,33 +161,65 @@ char32_t shownCodePoint(int byte) {
 }
 
 // The character for the comment after a glyph, empty where it would not show.
+// All the code points here lie in the Basic Multilingual Plane.
 std::string commentCharacter(char32_t cp) {
     if (cp <= 0x20 || cp == 0xA0) {
         return {};
     }
     std::string text = "'";
-    appendUtf8(text, cp);
+    if (cp < 0x80) {
+        text += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        text += static_cast<char>(0xC0 | (cp >> 6));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (cp >> 12));
+        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
     return text + "'";
+}
+
+[[noreturn]] void usage() {
+    std::cerr << "usage: psf2cpp [--height 8|16] FONT.psf > OUT.cpp\n";
+    std::exit(2);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: psf2cpp FONT.psf > font8x8.cpp\n";
-        return 2;
+    int height = 8;
+    std::string path;
+    if (argc == 2) {
+        path = argv[1];
+    } else if (argc == 4 && std::string(argv[1]) == "--height") {
+        height = std::atoi(argv[2]);
+        path = argv[3];
+    } else {
+        usage();
     }
-    const std::string path = argv[1];
-    const Font font = readPsf1(path);
+    const Output* output = nullptr;
+    for (const Output& o : outputs) {
+        if (o.height == height) {
+            output = &o;
+        }
+    }
+    if (output == nullptr) {
+        usage();
+    }
+    const int glyphHeight = output->height;
+    const Font font = readPsf1(path, glyphHeight);
     const std::string name = baseName(path);
 
-    std::cout << "// The 8x8 screen font, indexed by the code page 866 byte: eight rows per\n"
-                 "// glyph, row 0 at the top, bit 7 (0x80) the leftmost pixel.\n"
-                 "//\n"
-                 "// Generated by tools/psf2cpp from "
-              << name << "; do not edit. To make it\n"
-              << "// again, unpack the font and run: psf2cpp " << name
-              << " > display/font8x8.cpp\n";
+    // The command goes on a line of its own where it would not fit the comment's.
+    const std::string command =
+        std::string("psf2cpp ") + output->option + name + " > " + output->file;
+    const std::string again = "// again, unpack the font and run:";
+    constexpr std::size_t lineLimit = 100;
+    std::cout << output->title << "//\n"
+              << "// Generated by tools/psf2cpp from " << name << "; do not edit. To make it\n"
+              << again << (again.size() + 1 + command.size() <= lineLimit ? " " : "\n//   ")
+              << command << '\n';
     bool known = false;
     for (const KnownFont& k : knownFonts) {
         if (name == k.fileName) {
@@ -171,10 +232,13 @@ int main(int argc, char** argv) {
                   << " licence in the header\n";
     }
     std::cout << "\n"
-                 "#include \"font8x8.h\"\n"
+                 "#include \""
+              << output->header
+              << "\"\n"
                  "\n"
                  "// clang-format off\n"
-                 "const unsigned char fontGlyphs[256][8] = {\n";
+                 "const unsigned char "
+              << output->table << "[256][" << glyphHeight << "] = {\n";
 
     int missing = 0;
     for (int byte = 0; byte < 256; ++byte) {
@@ -192,7 +256,7 @@ int main(int argc, char** argv) {
                 ++missing;
             }
         }
-        char text[96];
+        char text[160];
         int at = std::snprintf(text, sizeof text, "    {");
         for (int row = 0; row < glyphHeight; ++row) {
             at += std::snprintf(text + at, sizeof text - static_cast<std::size_t>(at), "0x%02X%s",
