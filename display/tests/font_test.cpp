@@ -1,10 +1,13 @@
 #include "cp866.h"
+#include "font8x16.h"
 #include "font8x8.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,10 @@ std::array<std::string, 8> picture(unsigned char byte) {
         }
     }
     return rows;
+}
+
+template <std::size_t rows> bool blank(const unsigned char (&glyph)[rows]) {
+    return std::all_of(std::begin(glyph), std::end(glyph), [](unsigned char r) { return r == 0; });
 }
 
 } // namespace
@@ -131,5 +138,59 @@ TEST(Font, GlyphShapes) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(picture(c.byte), c.rows) << "byte " << std::hex << int(c.byte);
+    }
+}
+
+TEST(TextFont, BlankWhereTheGraphicsFontIsBlank) {
+    EXPECT_TRUE(blank(textGlyphs[0x00]));
+    EXPECT_TRUE(blank(textGlyphs[0x20]));
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(blank(textGlyphs[byte]), blank(fontGlyphs[byte])) << "byte " << std::hex << byte;
+    }
+}
+
+TEST(TextFont, AsciiAndRussianLettersShow) {
+    std::string bytes = russianBytes();
+    for (int byte = 0x21; byte < 0x7F; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    for (const char byte : bytes) {
+        EXPECT_FALSE(blank(textGlyphs[static_cast<unsigned char>(byte)]))
+            << "byte " << std::hex << int(static_cast<unsigned char>(byte));
+    }
+}
+
+TEST(TextFont, LinesAndBlocks) {
+    // ─ is one row across all eight columns.
+    const auto& line = textGlyphs[0xC4];
+    EXPECT_EQ(std::count(std::begin(line), std::end(line), 0xFF), 1);
+    EXPECT_EQ(std::count(std::begin(line), std::end(line), 0x00), 15);
+    // │ is the same unbroken run of columns in all sixteen rows.
+    const auto& bar = textGlyphs[0xB3];
+    const unsigned run = bar[0] / (bar[0] & -bar[0]); // shifted down to bit 0
+    EXPECT_NE(bar[0], 0);
+    EXPECT_EQ(run & (run + 1), 0u) << "columns " << std::hex << int(bar[0]);
+    EXPECT_EQ(std::count(std::begin(bar), std::end(bar), bar[0]), 16);
+    // The blocks pin the row order (▀ ▄) and which bit is the leftmost pixel (▌ ▐).
+    struct Case {
+        unsigned char byte;
+        unsigned char top, bottom; // rows 0 and 15
+        bool sameRows;
+    };
+    const Case cases[] = {
+        {0xDB, 0xFF, 0xFF, true},  // █
+        {0xDD, 0xF0, 0xF0, true},  // ▌
+        {0xDE, 0x0F, 0x0F, true},  // ▐
+        {0xDF, 0xFF, 0x00, false}, // ▀
+        {0xDC, 0x00, 0xFF, false}, // ▄
+    };
+    for (const Case& c : cases) {
+        const auto& glyph = textGlyphs[c.byte];
+        EXPECT_EQ(glyph[0], c.top) << "byte " << std::hex << int(c.byte);
+        EXPECT_EQ(glyph[15], c.bottom) << "byte " << std::hex << int(c.byte);
+        if (c.sameRows) {
+            EXPECT_EQ(std::count(std::begin(glyph), std::end(glyph), glyph[0]), 16)
+                << "byte " << std::hex << int(c.byte);
+        }
     }
 }
