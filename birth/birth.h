@@ -51,6 +51,9 @@ struct ChartLabel {
 // The organ labels under both charts, in phase order: label s over highlight box s.
 extern const ChartLabel phaseLabelRow[12];
 void drawLabels(const ChartLabel (&labels)[12], int y);
+// What the window title says while an organ is chosen on either chart.
+inline constexpr const char* chartSelectionHint =
+    "Left/Right: organ, Enter: add its curve, Esc: done";
 // Moves `selectedOrgan` by `lastKey`, Right and Left wrapping around the twelve.
 void moveSelectedOrgan();
 

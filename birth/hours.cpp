@@ -1,7 +1,9 @@
 #include "birth.h"
 #include "console.h"
 #include "graph.h"
+#include "keys.h"
 #include "organ.h"
+#include "program.h"
 
 #include <numbers>
 #include <string>
@@ -80,10 +82,12 @@ void drawHourChart() {
 }
 
 void selectHourChartOrgans() {
+    setKeyHint("any key: clear the chart");
     readKey();
     SetFillStyle(solidFill, 0);
     Bar(52, 10, 342, 310);
     selectedOrgan = 0;
+    setKeyHint(chartSelectionHint);
     for (;;) {
         lastKey = readKey();
         moveSelectedOrgan();
@@ -95,15 +99,16 @@ void selectHourChartOrgans() {
         drawHourGrid();
         Line(52, 310, 52, 10);
         drawLabels(phaseLabelRow, 336);
-        if (lastKey == 13) {
+        if (lastKey == keys::enter) {
             for (int s = 0; s <= 288; ++s) {
                 plotHourPoint(selectedOrgan, s);
             }
         }
-        if (lastKey == 27) {
+        if (lastKey == keys::esc) {
             break;
         }
     }
+    setKeyHint("Enter: close");
     discardLine();
     CloseGraph();
 }

@@ -1,5 +1,6 @@
 #include "birth.h"
 #include "graph.h"
+#include "keys.h"
 
 const ChartLabel phaseLabelRow[12] = {
     {7, "+VB", 10},   {32, " +TR", 11},  {64, " -MC", 3}, {102, " -R", 5},
@@ -15,11 +16,11 @@ void drawLabels(const ChartLabel (&labels)[12], int y) {
 }
 
 void moveSelectedOrgan() {
-    // 77 and 75 are the second codes of the Right and Left arrows ("M" and "K" alike).
-    if (lastKey == 77) {
+    // The second codes of the Right and Left arrows ("M" and "K" alike).
+    if (lastKey == keys::right) {
         ++selectedOrgan;
     }
-    if (lastKey == 75) {
+    if (lastKey == keys::left) {
         --selectedOrgan;
     }
     if (selectedOrgan > 11) {

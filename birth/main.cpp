@@ -1,10 +1,9 @@
 #include "birth.h"
 #include "console.h"
-#include "graph.h"
+#include "program.h"
 
-int main() {
-    setProgramName("birth-tables");
-    prepareGraphics();
+int main(int argc, char** argv) {
+    startProgram("birth-tables", argc, argv);
     enterBirthData();
     showYearChart();
     showNineteenDayTable();

@@ -1,7 +1,9 @@
 #include "birth.h"
 #include "console.h"
 #include "graph.h"
+#include "keys.h"
 #include "organ.h"
+#include "program.h"
 
 #include <string>
 
@@ -82,10 +84,12 @@ void drawYearChart() {
 }
 
 void selectYearChartOrgans() {
+    setKeyHint("any key: clear the chart");
     readKey();
     SetFillStyle(solidFill, 0);
     Bar(26, 9, 394, 308);
     selectedOrgan = 0;
+    setKeyHint(chartSelectionHint);
     for (;;) {
         lastKey = readKey();
         moveSelectedOrgan();
@@ -96,13 +100,14 @@ void selectYearChartOrgans() {
         SetColor(8);
         drawYearGrid();
         drawLabels(phaseLabelRow, 336);
-        if (lastKey == 13) {
+        if (lastKey == keys::enter) {
             plotYearCurve(selectedOrgan);
         }
-        if (lastKey == 27) {
+        if (lastKey == keys::esc) {
             break;
         }
     }
+    setKeyHint("any key: close");
     readKey();
     CloseGraph();
 }

@@ -1,10 +1,12 @@
-// The text console: prompts and coloured text on standard output, answers and
-// keys from standard input, and the ends of the program.
+// The text console: prompts and coloured text, answers and keys, and the ends
+// of the program.
 //
-// Input keeps one line buffer. A read that needs a line takes the next line of
-// input; what a read leaves of it stays pending for the next read. On a
-// terminal lines come with the terminal's own editing and echo; keys are read
-// in non-canonical mode, one at a time.
+// Text goes to standard output, or to the text screen of the window where the
+// whole run is in the window. Input keeps one line buffer. A read that needs a
+// line takes the next line of input; what a read leaves of it stays pending
+// for the next read. On a terminal lines come with the terminal's own editing
+// and echo; keys are read in non-canonical mode, one at a time. In the window
+// lines are typed key by key, echoed on the text screen.
 #pragma once
 
 #include <cstdint>
@@ -37,48 +39,16 @@ int readKey();      // one key; keys without a character give 0, then the scan c
 
 // The ends of the program. Each leaves the terminal as it was found.
 [[noreturn]] void endProgram(int exitCode);
-// Writes "Runtime error N" (and a line saying why) on standard error.
+// Writes "Runtime error N" (and a line saying why) on standard error, and on
+// the screen where the screen is the window's, then ends with exit code N.
 [[noreturn]] void runtimeError(int errorNumber, std::string_view detail = {});
+// The report of runtimeError alone; the program goes on.
+void reportRuntimeError(int errorNumber, std::string_view detail);
 // Ends the program as the signal would: exit code 128 + the signal number.
 [[noreturn]] void interruptProgram(int signalNumber);
 
 // Functions registered here run on every end of the program that is not a
-// signal (normal, run-time error, interruptProgram), most recent first.
-using ExitHook = void (*)();
+// signal (normal, run-time error, interruptProgram), most recent first. Each
+// gets the exit code so far and returns the one to end with.
+using ExitHook = int (*)(int exitCode);
 void addExitHook(ExitHook hook);
-
-namespace console_detail {
-// What the graphics layer hands the console while graphics are on.
-struct Key {
-    int code; // character code, or 0 for a key without a character
-    int scan; // scan code of a key without a character
-};
-struct GraphicsInput {
-    // Called at the start of every input read (key read, line read, discard line).
-    void (*beforeRead)();
-    // When set, keys and typed lines come from here instead of standard input:
-    // blocks until a key arrives (window or terminal). Lines are collected from
-    // these keys until Enter, unshown.
-    Key (*nextKey)();
-    // When set, called before the console blocks reading standard input; returns
-    // once standard input is readable (or at its end), handling window events
-    // meanwhile.
-    void (*waitForInput)();
-};
-// Installed by InitGraph, removed (nullptr) by CloseGraph.
-void setGraphicsInput(const GraphicsInput* hooks);
-
-// A task run once, the first time the console waits for input that is not
-// there yet: work that can be done while the user reads and types.
-void setIdleTask(void (*task)());
-
-bool inputIsTerminal();
-// Terminal keys mode: non-canonical, no echo, signals on. Off restores the
-// terminal as it was found. Does nothing when standard input is no terminal.
-void setTerminalKeyMode(bool on);
-// Reads what standard input has now, without blocking; false at its end.
-bool readAvailableInput();
-// Decodes one key from the bytes of standard input already read, if any.
-// A lone ESC at the end waits `escWaitMs` for the rest of a sequence.
-bool takeBufferedKey(Key& key, int escWaitMs);
-} // namespace console_detail

@@ -33,9 +33,55 @@ constexpr std::array<char32_t, 128> upperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0, //
 };
 
-// Decodes the UTF-8 sequence at `pos`, moving `pos` past it. A malformed
-// sequence (bad lead byte, bad or missing continuation, overlong form,
-// surrogate, beyond U+10FFFF) gives -1 and moves `pos` past its first byte only.
+} // namespace
+
+char32_t cp866ToUnicode(unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    return upperHalf[byte - 0x80];
+}
+
+int unicodeToCp866(char32_t cp) {
+    if (cp < 0x80) {
+        return static_cast<int>(cp);
+    }
+    // The two runs of the alphabet first: most text is Russian.
+    if (cp >= 0x0410 && cp <= 0x043F) {
+        return 0x80 + static_cast<int>(cp - 0x0410);
+    }
+    if (cp >= 0x0440 && cp <= 0x044F) {
+        return 0xE0 + static_cast<int>(cp - 0x0440);
+    }
+    for (std::size_t i = 0; i < upperHalf.size(); ++i) {
+        if (upperHalf[i] == cp) {
+            return 0x80 + static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string utf8ToCp866(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const long cp = decodeUtf8(utf8, pos);
+        const int byte = cp < 0 ? -1 : unicodeToCp866(static_cast<char32_t>(cp));
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+std::string cp866ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        appendUtf8(out, cp866ToUnicode(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 long decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     int length = 0;
@@ -86,59 +132,27 @@ void appendUtf8(std::string& out, char32_t cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        // Code page 866 reaches no further than the Basic Multilingual Plane.
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 
-} // namespace
-
-char32_t cp866ToUnicode(unsigned char byte) {
-    if (byte < 0x80) {
-        return byte;
+int utf8Length(unsigned char lead) {
+    if ((lead & 0xE0) == 0xC0) {
+        return 2;
     }
-    return upperHalf[byte - 0x80];
-}
-
-int unicodeToCp866(char32_t cp) {
-    if (cp < 0x80) {
-        return static_cast<int>(cp);
+    if ((lead & 0xF0) == 0xE0) {
+        return 3;
     }
-    // The two runs of the alphabet first: most text is Russian.
-    if (cp >= 0x0410 && cp <= 0x043F) {
-        return 0x80 + static_cast<int>(cp - 0x0410);
+    if ((lead & 0xF8) == 0xF0) {
+        return 4;
     }
-    if (cp >= 0x0440 && cp <= 0x044F) {
-        return 0xE0 + static_cast<int>(cp - 0x0440);
-    }
-    for (std::size_t i = 0; i < upperHalf.size(); ++i) {
-        if (upperHalf[i] == cp) {
-            return 0x80 + static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-std::string utf8ToCp866(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const long cp = decodeUtf8(utf8, pos);
-        const int byte = cp < 0 ? -1 : unicodeToCp866(static_cast<char32_t>(cp));
-        out += byte < 0 ? '?' : static_cast<char>(byte);
-    }
-    return out;
-}
-
-std::string cp866ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        appendUtf8(out, cp866ToUnicode(static_cast<unsigned char>(c)));
-    }
-    return out;
+    return 1;
 }

@@ -1,6 +1,6 @@
 #include "png_picture.h"
 
-#include "graph.h"
+#include "screen.h"
 
 #include <cerrno>
 #include <csetjmp>

@@ -82,10 +82,25 @@ void sendLine(PrinterChannel& channel) {
     channel.pending.clear();
 }
 
+// At the program's end the jobs are handed over; a failure turns a normal end
+// into run-time error 160.
+int closeAtEnd(int exitCode) {
+    if (closeAllPrinters() != 0 && exitCode == 0) {
+        reportRuntimeError(printerError, "the print service did not take the printed text");
+        return printerError;
+    }
+    return exitCode;
+}
+
 } // namespace
 
 void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     (void)device; // "prn" is the only device the programs open
+    static bool endRegistered = false;
+    if (!endRegistered) {
+        addExitHook(closeAtEnd);
+        endRegistered = true;
+    }
     channel.pending.clear();
     channel.open = true;
     channel.broken = !startLp(channel);

@@ -24,5 +24,6 @@ void printerWriteInt(PrinterChannel& channel, long value, int width = 0);
 void printerWriteLine(PrinterChannel& channel, std::string_view text = {});
 
 // Closes every open channel and waits for lp; 160 when one failed, else 0.
-// Called once, at the end of the program.
+// Run at the end of the program, where a failure after a normal run ends it
+// with run-time error 160.
 int closeAllPrinters();

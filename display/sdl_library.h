@@ -16,6 +16,7 @@
     F(GetCurrentDisplayMode, SDL_GetCurrentDisplayMode)                                            \
     F(GetCurrentVideoDriver, SDL_GetCurrentVideoDriver)                                            \
     F(GetDisplayUsableBounds, SDL_GetDisplayUsableBounds)                                          \
+    F(GetError, SDL_GetError)                                                                      \
     F(GetWindowDisplayIndex, SDL_GetWindowDisplayIndex)                                            \
     F(GetWindowFlags, SDL_GetWindowFlags)                                                          \
     F(GetWindowSurface, SDL_GetWindowSurface)                                                      \
@@ -34,6 +35,7 @@
     F(StartTextInput, SDL_StartTextInput)                                                          \
     F(UnlockSurface, SDL_UnlockSurface)                                                            \
     F(UpdateWindowSurface, SDL_UpdateWindowSurface)                                                \
+    F(UpdateWindowSurfaceRects, SDL_UpdateWindowSurfaceRects)                                      \
     F(WaitEventTimeout, SDL_WaitEventTimeout)                                                      \
     F(WasInit, SDL_WasInit)
 

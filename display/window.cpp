@@ -1,7 +1,7 @@
 #include "window.h"
 
+#include "console.h"
 #include "cp866.h"
-#include "graph.h"
 #include "png_picture.h"
 #include "sdl_library.h"
 
@@ -17,23 +17,39 @@
 
 namespace {
 
-using console_detail::Key;
+// The cursor is shown and hidden in turn, this long each.
+constexpr int64_t blinkNs = 250'000'000;
+// A message of the window's own stays in the title this long.
+constexpr int64_t titleMessageNs = 2'000'000'000;
 
-SDL_Window* sdlWindow = nullptr;
-const uint8_t* picture = nullptr;
-std::string name = "organclock";
-int connectionFd = -1; // the display connection's descriptor, -1 where SDL gives none
+struct WindowState {
+    SDL_Window* sdlWindow = nullptr;
+    Surface* shown = nullptr;
+    std::string title = "organclock";
+    std::string pictureName = "organclock";
+    std::string failure;
+    int connectionFd = -1; // the display connection's descriptor, -1 where SDL gives none
 
-bool changed = false;   // the picture changed since it was last shown
-bool needsShow = false; // the window lost its content (expose, resize)
-int64_t frameNs = 1'000'000'000 / 60;
-int64_t nextShowAt = 0;
-int64_t titleRestoreAt = 0; // when a message in the title gives way to the name; 0 none
+    bool needsWhole = false; // the window lost its content (expose, resize) or shows a new surface
+    int64_t frameNs = 1'000'000'000 / 60;
+    int64_t changedSinceNs = 0;   // the first change not shown yet, while drawing; 0 none
+    int64_t titleRestoreAtNs = 0; // when a message in the title gives way to the title; 0 none
 
-bool collectKeys = false;
-std::deque<Key> keys;
+    bool collectKeys = false;
+    std::deque<Key> keys;
 
-SDL_Surface* converted = nullptr; // for window surfaces of other formats
+    window::CursorSpot cursor = nullptr;
+    ScreenRect cursorSpot;  // where the cursor is now
+    ScreenRect cursorDrawn; // where it is drawn in the window; empty when hidden there
+    uint8_t cursorColour = 7;
+    bool blinkOn = true;
+    int64_t nextBlinkAtNs = 0;
+
+    void (*closeAction)() = nullptr;
+    bool closed = false;
+    SDL_Surface* converted = nullptr; // for window surfaces of other formats
+};
+WindowState win;
 
 // A cheap clock: drawing looks at it with every operation.
 int64_t nowNs() {
@@ -46,23 +62,55 @@ int64_t nowNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-// The picture scaled by `scale` into 32-bit pixels at `dst`.
-void drawScaled(uint8_t* dst, int pitch, int scale, const uint32_t (&colours)[16]) {
-    const std::size_t rowBytes = static_cast<std::size_t>(screenWidth * scale) * 4;
-    for (int y = 0; y < screenHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(dst);
-        const uint8_t* src = picture + static_cast<std::size_t>(y) * screenWidth;
-        for (int x = 0; x < screenWidth; ++x) {
-            uint32_t c = colours[src[x] & 15];
+bool sameRect(const ScreenRect& a, const ScreenRect& b) {
+    return (a.empty() && b.empty()) ||
+           (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
+}
+
+bool inside(const ScreenRect& r, int x, int y) {
+    return !r.empty() && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+// Where the cursor is to be seen now: its spot while blinked on. A cursor that
+// moved shows at once and blinks from there.
+ScreenRect visibleCursor() {
+    ScreenRect spot;
+    uint8_t colour = 7;
+    if (win.cursor == nullptr || !win.cursor(spot, colour)) {
+        win.cursorSpot = {};
+        return {};
+    }
+    if (!sameRect(spot, win.cursorSpot)) {
+        win.cursorSpot = spot;
+        win.blinkOn = true;
+        win.nextBlinkAtNs = nowNs() + blinkNs;
+    }
+    win.cursorColour = colour;
+    return win.blinkOn ? spot : ScreenRect{};
+}
+
+// The part `rect` of the shown surface, scaled by `scale` into 32-bit pixels
+// whose (0, 0) is at `origin`; the cursor is drawn over it.
+void drawScaled(uint8_t* origin, int pitch, int scale, const ScreenRect& rect,
+                const ScreenRect& cursor, const uint32_t (&colours)[16]) {
+    const std::size_t rowBytes = static_cast<std::size_t>((rect.right - rect.left + 1) * scale) * 4;
+    const uint8_t* pixels = win.shown->pixels.data();
+    for (int y = rect.top; y <= rect.bottom; ++y) {
+        uint8_t* first = origin + static_cast<std::ptrdiff_t>(y) * scale * pitch +
+                         static_cast<std::ptrdiff_t>(rect.left) * scale * 4;
+        auto* row = reinterpret_cast<uint32_t*>(first);
+        const uint8_t* src = pixels + static_cast<std::size_t>(y) * screenWidth;
+        for (int x = rect.left; x <= rect.right; ++x) {
+            const uint32_t c =
+                inside(cursor, x, y) ? colours[win.cursorColour & 15] : colours[src[x] & 15];
             for (int k = 0; k < scale; ++k) {
                 *row++ = c;
             }
         }
-        uint8_t* first = dst;
-        dst += pitch;
+        uint8_t* next = first;
         for (int k = 1; k < scale; ++k) {
-            std::memcpy(dst, first, rowBytes);
-            dst += pitch;
+            next += pitch;
+            std::memcpy(next, first, rowBytes);
         }
     }
 }
@@ -74,41 +122,66 @@ void mapColours(const SDL_PixelFormat* format, uint32_t (&colours)[16]) {
     }
 }
 
-void show() {
-    changed = false;
-    needsShow = false;
-    nextShowAt = nowNs() + frameNs;
-    SDL_Surface* surface = sdl.GetWindowSurface(sdlWindow);
+// Fills what lies around the picture with black.
+void fillBorders(SDL_Surface* surface, int left, int top, int w, int h) {
+    const uint32_t black = sdl.MapRGB(surface->format, 0, 0, 0);
+    SDL_Rect borders[4];
+    int count = 0;
+    if (top > 0) {
+        borders[count++] = {0, 0, surface->w, top};
+    }
+    if (surface->h - top - h > 0) {
+        borders[count++] = {0, top + h, surface->w, surface->h - top - h};
+    }
+    if (left > 0) {
+        borders[count++] = {0, top, left, h};
+    }
+    if (surface->w - left - w > 0) {
+        borders[count++] = {left + w, top, surface->w - left - w, h};
+    }
+    if (count > 0) {
+        sdl.FillRects(surface, borders, count, black);
+    }
+}
+
+// Shows what changed of the shown surface and of the cursor; all of it after
+// an expose, a resize or a change of surface.
+void present() {
+    win.changedSinceNs = 0;
+    if (win.sdlWindow == nullptr || win.shown == nullptr) {
+        return;
+    }
+    ScreenRect rect = win.shown->takeChanged();
+    const ScreenRect cursor = visibleCursor();
+    if (!sameRect(cursor, win.cursorDrawn)) {
+        rect.add(win.cursorDrawn);
+        rect.add(cursor);
+    }
+    const bool whole = win.needsWhole;
+    win.needsWhole = false;
+    if (whole) {
+        rect = wholeScreen;
+    }
+    if (rect.empty()) {
+        return;
+    }
+    SDL_Surface* surface = sdl.GetWindowSurface(win.sdlWindow);
     if (surface == nullptr) {
         return;
     }
-    const int scale = std::max(1, std::min(surface->w / screenWidth, surface->h / screenHeight));
+    const int scale = wholeFactorScale(surface->w, surface->h);
     const int w = screenWidth * scale;
     const int h = screenHeight * scale;
     const int left = (surface->w - w) / 2;
     const int top = (surface->h - h) / 2;
-
-    const uint32_t black = sdl.MapRGB(surface->format, 0, 0, 0);
-    SDL_Rect borders[4];
-    int borderCount = 0;
-    if (top > 0) {
-        borders[borderCount++] = {0, 0, surface->w, top};
-    }
-    if (surface->h - top - h > 0) {
-        borders[borderCount++] = {0, top + h, surface->w, surface->h - top - h};
-    }
-    if (left > 0) {
-        borders[borderCount++] = {0, top, left, h};
-    }
-    if (surface->w - left - w > 0) {
-        borders[borderCount++] = {left + w, top, surface->w - left - w, h};
-    }
-    if (borderCount > 0) {
-        sdl.FillRects(surface, borders, borderCount, black);
+    if (whole) {
+        fillBorders(surface, left, top, w, h);
     }
 
     uint32_t colours[16];
     const bool direct = surface->format->BytesPerPixel == 4 && left >= 0 && top >= 0;
+    SDL_Rect place{left + rect.left * scale, top + rect.top * scale,
+                   (rect.right - rect.left + 1) * scale, (rect.bottom - rect.top + 1) * scale};
     if (direct) {
         mapColours(surface->format, colours);
         if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) {
@@ -116,48 +189,72 @@ void show() {
         }
         auto* origin = static_cast<uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(top) * surface->pitch + left * 4;
-        drawScaled(origin, surface->pitch, scale, colours);
+        drawScaled(origin, surface->pitch, scale, rect, cursor, colours);
         if (SDL_MUSTLOCK(surface)) {
             sdl.UnlockSurface(surface);
         }
     } else {
-        if (converted == nullptr || converted->w != w || converted->h != h) {
-            sdl.FreeSurface(converted);
-            converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
-            if (converted == nullptr) {
+        if (win.converted == nullptr || win.converted->w != w || win.converted->h != h) {
+            sdl.FreeSurface(win.converted);
+            win.converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+            if (win.converted == nullptr) {
                 return;
             }
+            rect = wholeScreen;
+            place = {left, top, w, h};
         }
-        mapColours(converted->format, colours);
-        drawScaled(static_cast<uint8_t*>(converted->pixels), converted->pitch, scale, colours);
-        SDL_Rect place{left, top, w, h};
-        sdl.BlitSurface(converted, nullptr, surface, &place);
+        mapColours(win.converted->format, colours);
+        drawScaled(static_cast<uint8_t*>(win.converted->pixels), win.converted->pitch, scale, rect,
+                   cursor, colours);
+        SDL_Rect from{rect.left * scale, rect.top * scale, place.w, place.h};
+        SDL_Rect to = place;
+        sdl.BlitSurface(win.converted, &from, surface, &to);
     }
-    sdl.UpdateWindowSurface(sdlWindow);
+    win.cursorDrawn = cursor;
+    if (whole) {
+        sdl.UpdateWindowSurface(win.sdlWindow);
+    } else {
+        sdl.UpdateWindowSurfaceRects(win.sdlWindow, &place, 1);
+    }
+}
+
+bool needsPresent() {
+    return win.needsWhole || (win.shown != nullptr && !win.shown->changed.empty()) ||
+           !sameRect(visibleCursor(), win.cursorDrawn);
 }
 
 void showMessage(const std::string& message) {
-    sdl.SetWindowTitle(sdlWindow, message.c_str());
-    titleRestoreAt = nowNs() + 2'000'000'000;
+    sdl.SetWindowTitle(win.sdlWindow, message.c_str());
+    win.titleRestoreAtNs = nowNs() + titleMessageNs;
 }
 
-// F12: the picture as a PNG in the current folder, named after the program
-// and the local time.
+// F12: the picture shown as a PNG in the current folder, named after the
+// program and the local time.
 void savePicture() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string file = name + "-" + stamp + ".png";
-    std::string problem = writePalettePng(file, picture, screenWidth, screenHeight);
+    std::string file = win.pictureName + "-" + stamp + ".png";
+    std::string problem =
+        writePalettePng(file, win.shown->pixels.data(), screenWidth, screenHeight);
     showMessage(problem.empty() ? "saved " + file : "cannot save " + file + ": " + problem);
 }
 
 void toggleFullscreen() {
-    bool isFullscreen = (sdl.GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    sdl.SetWindowFullscreen(sdlWindow, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    needsShow = true;
+    bool isFullscreen = (sdl.GetWindowFlags(win.sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl.SetWindowFullscreen(win.sdlWindow, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    win.needsWhole = true;
+}
+
+void closeRequested() {
+    win.closed = true;
+    if (win.closeAction != nullptr) {
+        win.closeAction();
+    } else {
+        interruptProgram(SIGINT);
+    }
 }
 
 // Whether the next event is the text of the key just pressed: SDL queues it
@@ -168,101 +265,61 @@ bool textFollows() {
            next.type == SDL_TEXTINPUT;
 }
 
+// The window keys without a character, and the keys they give.
+struct KeyMapping {
+    SDL_Scancode scancode;
+    Key key;
+    bool cursorPad; // a keypad key: a cursor key only while it types nothing (NumLock off)
+};
+constexpr KeyMapping keyMap[] = {
+    {SDL_SCANCODE_RETURN, {keys::enter, 0, 0}, false},
+    {SDL_SCANCODE_KP_ENTER, {keys::enter, 0, 0}, false},
+    {SDL_SCANCODE_ESCAPE, {keys::esc, 0, 0}, false},
+    {SDL_SCANCODE_BACKSPACE, {keys::backspace, 0, 0}, false},
+    {SDL_SCANCODE_TAB, {keys::tab, 0, 0}, false},
+    {SDL_SCANCODE_F11, scanKey(keys::f11), false},
+    {SDL_SCANCODE_HOME, scanKey(keys::home), false},
+    {SDL_SCANCODE_UP, scanKey(keys::up), false},
+    {SDL_SCANCODE_PAGEUP, scanKey(keys::pageUp), false},
+    {SDL_SCANCODE_LEFT, scanKey(keys::left), false},
+    {SDL_SCANCODE_RIGHT, scanKey(keys::right), false},
+    {SDL_SCANCODE_END, scanKey(keys::end), false},
+    {SDL_SCANCODE_DOWN, scanKey(keys::down), false},
+    {SDL_SCANCODE_PAGEDOWN, scanKey(keys::pageDown), false},
+    {SDL_SCANCODE_INSERT, scanKey(keys::insert), false},
+    {SDL_SCANCODE_DELETE, scanKey(keys::del), false},
+    {SDL_SCANCODE_KP_7, scanKey(keys::home), true},
+    {SDL_SCANCODE_KP_8, scanKey(keys::up), true},
+    {SDL_SCANCODE_KP_9, scanKey(keys::pageUp), true},
+    {SDL_SCANCODE_KP_4, scanKey(keys::left), true},
+    {SDL_SCANCODE_KP_6, scanKey(keys::right), true},
+    {SDL_SCANCODE_KP_1, scanKey(keys::end), true},
+    {SDL_SCANCODE_KP_2, scanKey(keys::down), true},
+    {SDL_SCANCODE_KP_3, scanKey(keys::pageDown), true},
+    {SDL_SCANCODE_KP_0, scanKey(keys::insert), true},
+    {SDL_SCANCODE_KP_PERIOD, scanKey(keys::del), true},
+};
+
 // The key of a window key without a character; false for keys that give none
 // here (their character comes as text, or they give nothing at all).
 bool keyOf(const SDL_Keysym& keysym, Key& key) {
-    // The keypad's digits and point move the cursor while NumLock is off, and
-    // then they bring no text. (SDL's KMOD_NUM does not always follow NumLock.)
-    const bool cursorPad = !textFollows();
-    int scan = 0;
-    switch (keysym.scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        key = {13, 0};
+    if (keysym.scancode >= SDL_SCANCODE_F1 && keysym.scancode <= SDL_SCANCODE_F10) {
+        key = scanKey(keys::f1 + (keysym.scancode - SDL_SCANCODE_F1));
         return true;
-    case SDL_SCANCODE_ESCAPE:
-        key = {27, 0};
-        return true;
-    case SDL_SCANCODE_BACKSPACE:
-        key = {8, 0};
-        return true;
-    case SDL_SCANCODE_TAB:
-        key = {9, 0};
-        return true;
-    case SDL_SCANCODE_F11:
-        scan = 133;
-        break;
-    case SDL_SCANCODE_HOME:
-        scan = 71;
-        break;
-    case SDL_SCANCODE_UP:
-        scan = 72;
-        break;
-    case SDL_SCANCODE_PAGEUP:
-        scan = 73;
-        break;
-    case SDL_SCANCODE_LEFT:
-        scan = 75;
-        break;
-    case SDL_SCANCODE_RIGHT:
-        scan = 77;
-        break;
-    case SDL_SCANCODE_END:
-        scan = 79;
-        break;
-    case SDL_SCANCODE_DOWN:
-        scan = 80;
-        break;
-    case SDL_SCANCODE_PAGEDOWN:
-        scan = 81;
-        break;
-    case SDL_SCANCODE_INSERT:
-        scan = 82;
-        break;
-    case SDL_SCANCODE_DELETE:
-        scan = 83;
-        break;
-    case SDL_SCANCODE_KP_7:
-        scan = cursorPad ? 71 : 0;
-        break;
-    case SDL_SCANCODE_KP_8:
-        scan = cursorPad ? 72 : 0;
-        break;
-    case SDL_SCANCODE_KP_9:
-        scan = cursorPad ? 73 : 0;
-        break;
-    case SDL_SCANCODE_KP_4:
-        scan = cursorPad ? 75 : 0;
-        break;
-    case SDL_SCANCODE_KP_6:
-        scan = cursorPad ? 77 : 0;
-        break;
-    case SDL_SCANCODE_KP_1:
-        scan = cursorPad ? 79 : 0;
-        break;
-    case SDL_SCANCODE_KP_2:
-        scan = cursorPad ? 80 : 0;
-        break;
-    case SDL_SCANCODE_KP_3:
-        scan = cursorPad ? 81 : 0;
-        break;
-    case SDL_SCANCODE_KP_0:
-        scan = cursorPad ? 82 : 0;
-        break;
-    case SDL_SCANCODE_KP_PERIOD:
-        scan = cursorPad ? 83 : 0;
-        break;
-    default:
-        if (keysym.scancode >= SDL_SCANCODE_F1 && keysym.scancode <= SDL_SCANCODE_F10) {
-            scan = 59 + (keysym.scancode - SDL_SCANCODE_F1);
+    }
+    for (const KeyMapping& mapping : keyMap) {
+        if (mapping.scancode == keysym.scancode) {
+            // The keypad's digits and point move the cursor while NumLock is
+            // off, and then they bring no text. (SDL's KMOD_NUM does not
+            // always follow NumLock.)
+            if (mapping.cursorPad && textFollows()) {
+                return false;
+            }
+            key = mapping.key;
+            return true;
         }
-        break;
     }
-    if (scan == 0) {
-        return false;
-    }
-    key = {0, scan};
-    return true;
+    return false;
 }
 
 void onKeyDown(const SDL_KeyboardEvent& event) {
@@ -280,64 +337,54 @@ void onKeyDown(const SDL_KeyboardEvent& event) {
         }
         return;
     }
+    if (keysym.sym == SDLK_c && (keysym.mod & KMOD_CTRL) != 0) {
+        closeRequested();
+        return;
+    }
     Key key{};
-    if (collectKeys && keyOf(keysym, key)) {
-        keys.push_back(key);
+    if (win.collectKeys && keyOf(keysym, key)) {
+        win.keys.push_back(key);
     }
 }
 
-// Typed characters, UTF-8, as code page 866 codes; characters the code page
-// lacks give nothing.
+// Typed characters, one key each.
 void onText(const char* text) {
-    if (!collectKeys) {
+    if (!win.collectKeys) {
         return;
     }
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        char32_t cp = *p;
-        int more = 0;
-        if (cp >= 0xF0) {
-            cp &= 0x07;
-            more = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            more = 2;
-        } else if (cp >= 0xC0) {
-            cp &= 0x1F;
-            more = 1;
-        }
-        ++p;
-        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) {
-            cp = cp << 6 | (*p & 0x3F);
-        }
-        int code = more == 0 ? unicodeToCp866(cp) : -1;
-        if (code > 0) {
-            keys.push_back({code, 0});
+    const std::string_view typed = text;
+    std::size_t pos = 0;
+    while (pos < typed.size()) {
+        const long cp = decodeUtf8(typed, pos);
+        if (cp >= 0x20) {
+            win.keys.push_back(characterKey(static_cast<char32_t>(cp)));
         }
     }
 }
 
 void handleEvents() {
-    if (titleRestoreAt != 0 && nowNs() >= titleRestoreAt) {
-        titleRestoreAt = 0;
-        sdl.SetWindowTitle(sdlWindow, name.c_str());
+    if (win.titleRestoreAtNs != 0 && nowNs() >= win.titleRestoreAtNs) {
+        win.titleRestoreAtNs = 0;
+        sdl.SetWindowTitle(win.sdlWindow, win.title.c_str());
     }
     SDL_Event event;
-    while (sdlWindow != nullptr && sdl.PollEvent(&event) != 0) {
+    while (win.sdlWindow != nullptr && sdl.PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
-            interruptProgram(SIGINT);
+            closeRequested();
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
-                interruptProgram(SIGINT);
+                closeRequested();
+                break;
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_RESTORED:
-                needsShow = true;
+                win.needsWhole = true;
                 break;
             default:
                 break;
@@ -359,21 +406,33 @@ int displayConnectionFd() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (sdl.GetWindowWMInfo(sdlWindow, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (sdl.GetWindowWMInfo(win.sdlWindow, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         return ConnectionNumber(info.info.x11.display);
     }
 #endif
     return -1;
 }
 
-// Milliseconds to wait for before the title's message runs out; -1 none.
-int titleTimeoutMs() {
-    if (titleRestoreAt == 0) {
+// Milliseconds until the next thing the window does by itself (the title's
+// message runs out, the cursor blinks); -1 none.
+int timeoutMs() {
+    int64_t at = win.titleRestoreAtNs;
+    if (!win.cursorSpot.empty() && (at == 0 || win.nextBlinkAtNs < at)) {
+        at = win.nextBlinkAtNs;
+    }
+    if (at == 0) {
         return -1;
     }
-    int64_t left = titleRestoreAt - nowNs();
+    int64_t left = at - nowNs();
     // the coarse clock lags by a few milliseconds
     return left <= 0 ? 0 : static_cast<int>(left / 1'000'000) + 5;
+}
+
+void blink() {
+    if (!win.cursorSpot.empty() && nowNs() >= win.nextBlinkAtNs) {
+        win.blinkOn = !win.blinkOn;
+        win.nextBlinkAtNs = nowNs() + blinkNs;
+    }
 }
 
 } // namespace
@@ -387,6 +446,7 @@ bool startVideo() {
     }
     started = 0;
     if (!loadSdl()) {
+        win.failure = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
         return false;
     }
     // The console owns the signals.
@@ -398,12 +458,15 @@ bool startVideo() {
         sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        win.failure = std::string("no display can be opened (") + sdl.GetError() + ")";
         sdl.Quit();
         return false;
     }
     const char* driver = sdl.GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {
+        win.failure =
+            std::string("SDL's video driver ") + (driver ? driver : "(none)") + " shows no window";
         sdl.Quit();
         return false;
     }
@@ -415,50 +478,65 @@ bool startVideo() {
     return true;
 }
 
-bool open(std::string_view programName, const uint8_t* pixels) {
-    if (sdlWindow != nullptr) {
+std::string_view failure() {
+    return win.failure;
+}
+
+bool open(std::string_view title, Surface* shown) {
+    if (win.sdlWindow != nullptr) {
         return true;
     }
     if (!startVideo()) {
         return false;
     }
-    name = programName;
-    picture = pixels;
+    win.title = title;
+    win.shown = shown;
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
     sdl.GetDisplayUsableBounds(0, &usable);
-    const int scale = std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
-    sdlWindow = sdl.CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (sdlWindow == nullptr || sdl.GetWindowSurface(sdlWindow) == nullptr) {
+    const int scale = wholeFactorScale(usable.w, usable.h);
+    win.sdlWindow =
+        sdl.CreateWindow(win.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (win.sdlWindow == nullptr || sdl.GetWindowSurface(win.sdlWindow) == nullptr) {
+        win.failure = std::string("the window cannot be opened (") + sdl.GetError() + ")";
         close();
         return false;
     }
-    sdl.SetWindowMinimumSize(sdlWindow, screenWidth, screenHeight);
+    sdl.SetWindowMinimumSize(win.sdlWindow, screenWidth, screenHeight);
     SDL_DisplayMode mode{};
-    if (sdl.GetCurrentDisplayMode(std::max(0, sdl.GetWindowDisplayIndex(sdlWindow)), &mode) == 0 &&
+    if (sdl.GetCurrentDisplayMode(std::max(0, sdl.GetWindowDisplayIndex(win.sdlWindow)), &mode) ==
+            0 &&
         mode.refresh_rate > 0) {
-        frameNs = 1'000'000'000 / mode.refresh_rate;
+        win.frameNs = 1'000'000'000 / mode.refresh_rate;
     }
-    connectionFd = displayConnectionFd();
+    win.connectionFd = displayConnectionFd();
     sdl.StartTextInput();
-    keys.clear();
-    titleRestoreAt = 0;
-    show();
+    win.keys.clear();
+    win.titleRestoreAtNs = 0;
+    win.cursorDrawn = {};
+    // Shown whole at the first refresh, once the picture is there.
+    win.needsWhole = true;
     return true;
+}
+
+void show(Surface* shown) {
+    win.shown = shown;
+    win.needsWhole = true;
+    win.changedSinceNs = 0;
 }
 
 void close() {
     if (sdl.WasInit == nullptr) {
         return; // SDL was never loaded
     }
-    if (sdlWindow != nullptr) {
-        sdl.DestroyWindow(sdlWindow);
-        sdlWindow = nullptr;
+    if (win.sdlWindow != nullptr) {
+        sdl.DestroyWindow(win.sdlWindow);
+        win.sdlWindow = nullptr;
     }
-    sdl.FreeSurface(converted);
-    converted = nullptr;
-    connectionFd = -1;
-    keys.clear();
+    sdl.FreeSurface(win.converted);
+    win.converted = nullptr;
+    win.connectionFd = -1;
+    win.keys.clear();
 }
 
 void shutdown() {
@@ -470,61 +548,84 @@ void shutdown() {
 }
 
 bool isOpen() {
-    return sdlWindow != nullptr;
+    return win.sdlWindow != nullptr;
 }
 
-void setProgramName(std::string_view programName) {
-    name = programName;
-    if (sdlWindow != nullptr && titleRestoreAt == 0) {
-        sdl.SetWindowTitle(sdlWindow, name.c_str());
+void setTitle(std::string_view title) {
+    if (win.title == title) {
+        return;
+    }
+    win.title = title;
+    if (win.sdlWindow != nullptr && win.titleRestoreAtNs == 0) {
+        sdl.SetWindowTitle(win.sdlWindow, win.title.c_str());
     }
 }
 
+void setPictureName(std::string_view name) {
+    win.pictureName = name;
+}
+
 void markChanged() {
-    changed = true;
-    if (sdlWindow != nullptr && nowNs() >= nextShowAt) {
+    if (win.sdlWindow == nullptr) {
+        return;
+    }
+    const int64_t now = nowNs();
+    if (win.changedSinceNs == 0) {
+        win.changedSinceNs = now;
+    } else if (now - win.changedSinceNs >= win.frameNs) {
         handleEvents();
-        show();
+        present();
     }
 }
 
 void refresh() {
-    if (sdlWindow == nullptr) {
+    if (win.sdlWindow == nullptr) {
         return;
     }
     handleEvents();
-    if (changed || needsShow) {
-        show();
-    }
+    present();
 }
 
 void setCollectKeys(bool collect) {
-    collectKeys = collect;
-    keys.clear();
+    win.collectKeys = collect;
+    win.keys.clear();
 }
 
 bool takeKey(Key& key) {
-    if (keys.empty()) {
+    if (win.keys.empty()) {
         return false;
     }
-    key = keys.front();
-    keys.pop_front();
+    key = win.keys.front();
+    win.keys.pop_front();
     return true;
+}
+
+void setCursor(CursorSpot spot) {
+    win.cursor = spot;
+}
+
+void setCloseAction(void (*action)()) {
+    win.closeAction = action;
+}
+
+bool wasClosed() {
+    return win.closed;
 }
 
 bool wait(bool watchInput) {
     for (;;) {
         handleEvents();
-        if (sdlWindow != nullptr && (changed || needsShow)) {
-            show();
+        blink();
+        if (win.sdlWindow != nullptr && needsPresent()) {
+            present();
             continue; // showing talks to the display: look at its events again
         }
-        if (!keys.empty()) {
+        if (!win.keys.empty() || win.closed) {
             return false;
         }
-        int timeoutMs = titleTimeoutMs();
-        if (connectionFd < 0 && !watchInput) {
-            sdl.WaitEventTimeout(nullptr, timeoutMs);
+        int waitMs = timeoutMs();
+        if (win.connectionFd < 0 && !watchInput) {
+            sdl.WaitEventTimeout(nullptr, waitMs);
             continue;
         }
         pollfd fds[2];
@@ -532,13 +633,13 @@ bool wait(bool watchInput) {
         if (watchInput) {
             fds[count++] = {0, POLLIN, 0};
         }
-        if (connectionFd >= 0) {
-            fds[count++] = {connectionFd, POLLIN, 0};
+        if (win.connectionFd >= 0) {
+            fds[count++] = {win.connectionFd, POLLIN, 0};
         } else {
             // no descriptor for the window's events: look at them now and then
-            timeoutMs = timeoutMs < 0 ? 10 : std::min(timeoutMs, 10);
+            waitMs = waitMs < 0 ? 10 : std::min(waitMs, 10);
         }
-        int ready = ::poll(fds, count, timeoutMs);
+        int ready = ::poll(fds, count, waitMs);
         if (ready < 0 && errno != EINTR) {
             return watchInput; // let the reader find out what is wrong
         }

@@ -2,6 +2,7 @@
 #include "cp866.h"
 #include "graph.h"
 #include "pictures.h"
+#include "program.h"
 
 #include <cmath>
 #include <numbers>
@@ -48,6 +49,7 @@ void drawPercentLabels() {
 } // namespace
 
 void drawSecondPictureFrame() {
+    setKeyHint("Enter: draw the relative diagram");
     discardLine();
     SetFillStyle(solidFill, 0);
     Bar(2, 2, 388, 368);
@@ -92,6 +94,7 @@ void drawRelativeActivityDiagram() {
 }
 
 void endOrganPictures() {
+    setKeyHint("Enter: end");
     discardLine();
     CloseGraph();
     endProgram(0);

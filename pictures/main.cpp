@@ -1,9 +1,9 @@
 #include "graph.h"
 #include "pictures.h"
+#include "program.h"
 
-int main() {
-    setProgramName("organ-pictures");
-    prepareGraphics();
+int main(int argc, char** argv) {
+    startProgram("organ-pictures", argc, argv);
     enterChartYear();
     enterGraphics();
     drawPictureFrame();

@@ -1,16 +1,13 @@
 #include "console.h"
 #include "graph.h"
+#include "keys.h"
 #include "pictures.h"
+#include "program.h"
 
 int16_t selectedRow;
 unsigned char lastKey;
 
 namespace {
-
-constexpr int downKey = 80;
-constexpr int upKey = 72;
-constexpr int enterKey = 13;
-constexpr int escKey = 27;
 
 bool isRow(int row) {
     return row >= 1 && row <= 12;
@@ -34,6 +31,7 @@ void drawHighlight(int row) {
 
 void selectOrgans() {
     // The wheel stays until any key; then its area is cleared.
+    setKeyHint("any key: clear the wheel");
     lastKey = static_cast<unsigned char>(readKey());
     SetFillStyle(solidFill, 0);
     Bar(1, 1, 388, 389);
@@ -41,14 +39,15 @@ void selectOrgans() {
     selectedRow = static_cast<int16_t>(wheelIndex + 1);
 
     for (;;) {
+        setKeyHint("Up/Down: organ, Enter: relative diagram, Esc: end");
         lastKey = static_cast<unsigned char>(readKey());
-        if (lastKey == downKey) {
+        if (lastKey == keys::down) {
             ++selectedRow;
         }
         if (isRow(selectedRow - 1)) {
             clearBand(selectedRow - 1);
         }
-        if (lastKey == upKey) {
+        if (lastKey == keys::up) {
             --selectedRow;
         }
         if (isRow(selectedRow + 1)) {
@@ -63,11 +62,11 @@ void selectOrgans() {
         wheelIndex = static_cast<int16_t>(selectedRow - 1);
         drawHighlight(selectedRow);
         drawOrganLegend();
-        if (lastKey == enterKey) {
+        if (lastKey == keys::enter) {
             drawSecondPictureFrame();
             drawRelativeActivityDiagram();
         }
-        if (lastKey == escKey) {
+        if (lastKey == keys::esc) {
             endOrganPictures();
         }
     }

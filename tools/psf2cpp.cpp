@@ -161,22 +161,12 @@ char32_t shownCodePoint(int byte) {
 }
 
 // The character for the comment after a glyph, empty where it would not show.
-// All the code points here lie in the Basic Multilingual Plane.
 std::string commentCharacter(char32_t cp) {
     if (cp <= 0x20 || cp == 0xA0) {
         return {};
     }
     std::string text = "'";
-    if (cp < 0x80) {
-        text += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        text += static_cast<char>(0xC0 | (cp >> 6));
-        text += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (cp >> 12));
-        text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    appendUtf8(text, cp);
     return text + "'";
 }
 

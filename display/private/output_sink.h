@@ -1,0 +1,18 @@
+// Pieces of the console's output that its ends need.
+#pragma once
+
+#include <cstddef>
+
+namespace output_sink {
+
+inline constexpr char resetColourCode[] = "\x1b[0m";
+
+// Writes all of it, retrying interrupted writes; a closed descriptor is
+// passed over.
+void writeAll(int fd, const char* data, std::size_t size);
+// Writes the colour reset after coloured text, and whatever is pending.
+void resetColour();
+// Coloured text was written; safe in a signal handler.
+bool colourWasWritten();
+
+} // namespace output_sink

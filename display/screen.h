@@ -1,0 +1,25 @@
+// The screen both programs show: 640x480 pixels in the 16 standard colours.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+inline constexpr int screenWidth = 640;
+inline constexpr int screenHeight = 480;
+
+// The 16 colours of the screen, by palette number.
+struct ScreenColour {
+    uint8_t red, green, blue;
+};
+inline constexpr ScreenColour screenPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The largest whole factor by which the screen fits into width x height
+// pixels; at least 1.
+constexpr int wholeFactorScale(int width, int height) {
+    return std::max(1, std::min(width / screenWidth, height / screenHeight));
+}

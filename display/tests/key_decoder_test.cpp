@@ -1,0 +1,3 @@
+#include "key_decoder.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "text_screen.h"
+
+#include <gtest/gtest.h>
