@@ -180,6 +180,9 @@ void showError(std::string_view report) {
         CloseGraph();
     }
     driver.lineWaiting = false;
+    if (driver.text.column() != 0) {
+        driver.text.lineEnd(); // the report starts a row of its own
+    }
     driver.text.setColour(12);
     driver.text.write(report);
     if (driver.presenter != Presenter::window) {

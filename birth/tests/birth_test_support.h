@@ -95,6 +95,28 @@ inline std::string expectedRows(int startDayNumber, int chartCycle, int birthDay
     return rows;
 }
 
+// The hourly percentage of the typical entry, computed here from the formula.
+inline int expectedHourPercent(int k, int hour) {
+    // Born 1.1.1950 at 0:00 (cycle 2), charted 1.1.2000 (cycle 4).
+    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
+    double time = (std::cos(hour * std::numbers::pi / 12 + k * organ) + 2);
+    double birthTime = (std::cos(0 + k * organ) + 2);
+    double date = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
+    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
+    return static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 100));
+}
+
+inline std::string hourRows(const std::string& lineEnd) {
+    std::string rows;
+    for (int h = 0; h <= 24; ++h) {
+        for (int k = 0; k < 12; ++k) {
+            rows += field5(expectedHourPercent(k, h));
+        }
+        rows += lineEnd;
+    }
+    return rows;
+}
+
 // An lp stand-in that keeps each job as job-1, job-2, ... in `folder`.
 inline std::string fakeLp(const std::string& folder) {
     return "#!/bin/sh\n"

@@ -7,27 +7,6 @@
 
 namespace {
 
-int expectedHourPercent(int k, int hour) {
-    // Born 1.1.1950 at 0:00 (cycle 2), charted 1.1.2000 (cycle 4).
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double time = (std::cos(hour * std::numbers::pi / 12 + k * organ) + 2);
-    double birthTime = (std::cos(0 + k * organ) + 2);
-    double date = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-    return static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 100));
-}
-
-std::string hourRows(const std::string& lineEnd) {
-    std::string rows;
-    for (int h = 0; h <= 24; ++h) {
-        for (int k = 0; k < 12; ++k) {
-            rows += field5(expectedHourPercent(k, h));
-        }
-        rows += lineEnd;
-    }
-    return rows;
-}
-
 const std::string right = "\x1b[C";
 
 // 1950, 1, 1, 0, 2000; a look at TR on the year chart; the table of 1.1 printed;
