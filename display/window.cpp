@@ -445,6 +445,12 @@ bool startVideo() {
         return started == 1;
     }
     started = 0;
+    // Without a display named there is none to open: SDL is not even loaded.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        win.failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (!loadSdl()) {
         win.failure = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
         return false;

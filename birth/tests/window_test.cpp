@@ -160,3 +160,16 @@ TEST(WholeRunInTheWindow, RunTimeErrorsAreReportedOnTheScreen) {
         EXPECT_TRUE(textRowsAre(run->shot(9), expected));
     }
 }
+
+TEST(WholeRunInTheWindow, WithoutADisplayEndsAtOnce) {
+    RunOptions options;
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ORGANCLOCK_SNAPSHOTS"}) {
+        options.env[name] = unsetVariable;
+    }
+    RunResult r = runProgram({birthTables, "--window"}, typicalEntry, options);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "") << "no question is asked";
+    EXPECT_EQ(r.err, "birth-tables: cannot open a window: no display (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set)\n");
+}
