@@ -10,11 +10,19 @@ namespace {
 // Wide enough for the products of line deltas of any two int coordinates.
 __extension__ typedef __int128 Wide;
 
-void plot(Surface& surface, int64_t x, int64_t y, uint8_t colour) {
-    if (x >= 0 && x < screenWidth && y >= 0 && y < screenHeight) {
-        surface.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)] =
-            colour;
+// Sets a pixel on the screen; true when its colour changed. Drawing marks only
+// what changes, so that drawing a picture again over itself shows nothing new.
+bool plot(Surface& surface, int64_t x, int64_t y, uint8_t colour) {
+    if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) {
+        return false;
     }
+    uint8_t& pixel =
+        surface.pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
+    if (pixel == colour) {
+        return false;
+    }
+    pixel = colour;
+    return true;
 }
 
 int clampTo(int64_t value, int last) {
@@ -58,8 +66,9 @@ void clearSurface(Surface& surface, uint8_t colour) {
 }
 
 void putPixel(Surface& surface, int x, int y, uint8_t colour) {
-    plot(surface, x, y, colour);
-    surface.touch(x, y, x, y);
+    if (plot(surface, x, y, colour)) {
+        surface.touch(x, y, x, y);
+    }
 }
 
 // Bresenham's line, both end points included, only its part on the screen.
@@ -130,19 +139,25 @@ void drawLine(Surface& surface, int x1, int y1, int x2, int y2, uint8_t colour) 
     const int64_t firstMajor = major;
     const int64_t firstMinor = minorStart + minorStep * minorOffset;
     int64_t minor = firstMinor;
+    uint8_t* pixels = surface.pixels.data();
+    bool anyChanged = false;
     for (int64_t i = first; i <= last; ++i) {
         minor = minorStart + minorStep * minorOffset;
-        if (xMajor) {
-            plot(surface, major, minor, colour);
-        } else {
-            plot(surface, minor, major, colour);
-        }
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        uint8_t& pixel =
+            pixels[static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(x)];
+        anyChanged = anyChanged || pixel != colour;
+        pixel = colour;
         major += majorStep;
         remainder += 2 * m;
         if (remainder >= 2 * n) {
             remainder -= 2 * n;
             ++minorOffset;
         }
+    }
+    if (!anyChanged) {
+        return;
     }
     const int64_t lastMajor = major - majorStep;
     const int majorA = clampTo(std::min(firstMajor, lastMajor), static_cast<int>(majorLast));
@@ -164,15 +179,23 @@ void fillBar(Surface& surface, int x1, int y1, int x2, int y2, uint8_t colour) {
     if (left > right || top > bottom) {
         return;
     }
+    ScreenRect changed;
     for (int y = top; y <= bottom; ++y) {
         auto row = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screenWidth;
-        std::fill(row + left, row + right + 1, colour);
+        auto first = std::find_if(row + left, row + right + 1,
+                                  [colour](uint8_t pixel) { return pixel != colour; });
+        if (first == row + right + 1) {
+            continue;
+        }
+        std::fill(first, row + right + 1, colour);
+        changed.add({static_cast<int>(first - row), y, right, y});
     }
-    surface.touch(left, top, right, bottom);
+    surface.touch(changed.left, changed.top, changed.right, changed.bottom);
 }
 
 void drawText8x8(Surface& surface, int x, int y, std::string_view bytes, uint8_t colour) {
     int64_t cellX = x;
+    bool anyChanged = false;
     for (char c : bytes) {
         if (cellX >= screenWidth) {
             break;
@@ -182,17 +205,16 @@ void drawText8x8(Surface& surface, int x, int y, std::string_view bytes, uint8_t
             for (int row = 0; row < 8; ++row) {
                 for (int column = 0; column < 8; ++column) {
                     if ((glyph[row] & (0x80 >> column)) != 0) {
-                        plot(surface, cellX + column, int64_t{y} + row, colour);
+                        anyChanged |= plot(surface, cellX + column, int64_t{y} + row, colour);
                     }
                 }
             }
         }
         cellX += 8;
     }
-    if (!bytes.empty()) {
+    if (anyChanged) {
         const int64_t right = std::min<int64_t>(cellX, screenWidth) - 1;
-        if (int64_t{y} + 7 >= 0 && y < screenHeight && right >= 0) {
-            surface.touch(std::max(x, 0), y, static_cast<int>(right), y + 7);
-        }
+        surface.touch(std::max(x, 0), std::max(y, 0), static_cast<int>(right),
+                      std::min(y + 7, screenHeight - 1));
     }
 }

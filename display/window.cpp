@@ -6,6 +6,7 @@
 #include "sdl_library.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -48,6 +49,7 @@ struct WindowState {
     void (*closeAction)() = nullptr;
     bool closed = false;
     SDL_Surface* converted = nullptr; // for window surfaces of other formats
+    std::array<uint8_t, screenWidth * screenHeight> presented{}; // what the window shows
 };
 WindowState win;
 
@@ -144,6 +146,89 @@ void fillBorders(SDL_Surface* surface, int left, int top, int w, int h) {
     }
 }
 
+// The picture is compared with what the window shows in tiles of this size:
+// only tiles whose pixels differ are drawn again.
+constexpr int tileWidth = 32;
+constexpr int tileHeight = 16;
+constexpr int tileColumns = screenWidth / tileWidth;
+constexpr int tileRows = screenHeight / tileHeight;
+
+// Whether 32 pixels differ, compared 8 at a time.
+bool tileRowDiffers(const uint8_t* a, const uint8_t* b) {
+    uint64_t difference = 0;
+    for (int i = 0; i < tileWidth; i += 8) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        difference |= x ^ y;
+    }
+    return difference != 0;
+}
+
+bool tileDiffers(int column, int row) {
+    const std::size_t first = static_cast<std::size_t>(row * tileHeight) * screenWidth +
+                              static_cast<std::size_t>(column * tileWidth);
+    for (int y = 0; y < tileHeight; ++y) {
+        const std::size_t at = first + static_cast<std::size_t>(y) * screenWidth;
+        if (tileRowDiffers(win.shown->pixels.data() + at, win.presented.data() + at)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void markTiles(bool (&dirty)[tileRows][tileColumns], const ScreenRect& rect) {
+    if (rect.empty()) {
+        return;
+    }
+    for (int row = rect.top / tileHeight; row <= rect.bottom / tileHeight; ++row) {
+        for (int column = rect.left / tileWidth; column <= rect.right / tileWidth; ++column) {
+            dirty[row][column] = true;
+        }
+    }
+}
+
+// The parts of the picture to draw again: runs of differing tiles in the
+// changed rectangle, and the cursor's old and new places. At most one run a
+// tile row and a tile; all of the screen when `whole`.
+int partsToDraw(const ScreenRect& changed, const ScreenRect& cursor, bool whole,
+                ScreenRect (&parts)[tileRows * tileColumns]) {
+    if (whole) {
+        parts[0] = wholeScreen;
+        return 1;
+    }
+    bool dirty[tileRows][tileColumns] = {};
+    if (!changed.empty()) {
+        for (int row = changed.top / tileHeight; row <= changed.bottom / tileHeight; ++row) {
+            for (int column = changed.left / tileWidth; column <= changed.right / tileWidth;
+                 ++column) {
+                dirty[row][column] = tileDiffers(column, row);
+            }
+        }
+    }
+    if (!sameRect(cursor, win.cursorDrawn)) {
+        markTiles(dirty, cursor);
+        markTiles(dirty, win.cursorDrawn);
+    }
+    int count = 0;
+    for (int row = 0; row < tileRows; ++row) {
+        for (int column = 0; column < tileColumns; ++column) {
+            if (!dirty[row][column]) {
+                continue;
+            }
+            int last = column;
+            while (last + 1 < tileColumns && dirty[row][last + 1]) {
+                ++last;
+            }
+            parts[count++] = {column * tileWidth, row * tileHeight, (last + 1) * tileWidth - 1,
+                              (row + 1) * tileHeight - 1};
+            column = last;
+        }
+    }
+    return count;
+}
+
 // Shows what changed of the shown surface and of the cursor; all of it after
 // an expose, a resize or a change of surface.
 void present() {
@@ -151,18 +236,11 @@ void present() {
     if (win.sdlWindow == nullptr || win.shown == nullptr) {
         return;
     }
-    ScreenRect rect = win.shown->takeChanged();
+    const ScreenRect changed = win.shown->takeChanged();
     const ScreenRect cursor = visibleCursor();
-    if (!sameRect(cursor, win.cursorDrawn)) {
-        rect.add(win.cursorDrawn);
-        rect.add(cursor);
-    }
-    const bool whole = win.needsWhole;
+    bool whole = win.needsWhole;
     win.needsWhole = false;
-    if (whole) {
-        rect = wholeScreen;
-    }
-    if (rect.empty()) {
+    if (!whole && changed.empty() && sameRect(cursor, win.cursorDrawn)) {
         return;
     }
     SDL_Surface* surface = sdl.GetWindowSurface(win.sdlWindow);
@@ -174,14 +252,31 @@ void present() {
     const int h = screenHeight * scale;
     const int left = (surface->w - w) / 2;
     const int top = (surface->h - h) / 2;
+    const bool direct = surface->format->BytesPerPixel == 4 && left >= 0 && top >= 0;
+    if (!direct && (win.converted == nullptr || win.converted->w != w || win.converted->h != h)) {
+        sdl.FreeSurface(win.converted);
+        win.converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (win.converted == nullptr) {
+            return;
+        }
+        whole = true;
+    }
+    static ScreenRect parts[tileRows * tileColumns];
+    const int count = partsToDraw(changed, cursor, whole, parts);
+    if (count == 0) {
+        return;
+    }
     if (whole) {
         fillBorders(surface, left, top, w, h);
     }
 
     uint32_t colours[16];
-    const bool direct = surface->format->BytesPerPixel == 4 && left >= 0 && top >= 0;
-    SDL_Rect place{left + rect.left * scale, top + rect.top * scale,
-                   (rect.right - rect.left + 1) * scale, (rect.bottom - rect.top + 1) * scale};
+    static SDL_Rect places[tileRows * tileColumns];
+    for (int i = 0; i < count; ++i) {
+        const ScreenRect& part = parts[i];
+        places[i] = {left + part.left * scale, top + part.top * scale,
+                     (part.right - part.left + 1) * scale, (part.bottom - part.top + 1) * scale};
+    }
     if (direct) {
         mapColours(surface->format, colours);
         if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) {
@@ -189,32 +284,37 @@ void present() {
         }
         auto* origin = static_cast<uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(top) * surface->pitch + left * 4;
-        drawScaled(origin, surface->pitch, scale, rect, cursor, colours);
+        for (int i = 0; i < count; ++i) {
+            drawScaled(origin, surface->pitch, scale, parts[i], cursor, colours);
+        }
         if (SDL_MUSTLOCK(surface)) {
             sdl.UnlockSurface(surface);
         }
     } else {
-        if (win.converted == nullptr || win.converted->w != w || win.converted->h != h) {
-            sdl.FreeSurface(win.converted);
-            win.converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
-            if (win.converted == nullptr) {
-                return;
-            }
-            rect = wholeScreen;
-            place = {left, top, w, h};
-        }
         mapColours(win.converted->format, colours);
-        drawScaled(static_cast<uint8_t*>(win.converted->pixels), win.converted->pitch, scale, rect,
-                   cursor, colours);
-        SDL_Rect from{rect.left * scale, rect.top * scale, place.w, place.h};
-        SDL_Rect to = place;
-        sdl.BlitSurface(win.converted, &from, surface, &to);
+        for (int i = 0; i < count; ++i) {
+            const ScreenRect& part = parts[i];
+            drawScaled(static_cast<uint8_t*>(win.converted->pixels), win.converted->pitch, scale,
+                       part, cursor, colours);
+            SDL_Rect from{part.left * scale, part.top * scale, places[i].w, places[i].h};
+            SDL_Rect to = places[i];
+            sdl.BlitSurface(win.converted, &from, surface, &to);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const ScreenRect& part = parts[i];
+        for (int y = part.top; y <= part.bottom; ++y) {
+            const std::size_t at =
+                static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(part.left);
+            std::memcpy(win.presented.data() + at, win.shown->pixels.data() + at,
+                        static_cast<std::size_t>(part.right - part.left + 1));
+        }
     }
     win.cursorDrawn = cursor;
     if (whole) {
         sdl.UpdateWindowSurface(win.sdlWindow);
     } else {
-        sdl.UpdateWindowSurfaceRects(win.sdlWindow, &place, 1);
+        sdl.UpdateWindowSurfaceRects(win.sdlWindow, places, count);
     }
 }
 
