@@ -37,6 +37,7 @@ void typeLine() {
     std::string& line = reader.line;
     line.clear();
     std::size_t characters = 0;
+    bool droppingBytes = false;
     if (hooks.lineWait != nullptr) {
         hooks.lineWait(true);
     }
@@ -70,8 +71,16 @@ void typeLine() {
                     screen->put(key.character);
                 }
             }
-        } else if (key.code != 0 && screen == nullptr) {
-            line.push_back(static_cast<char>(key.code)); // a raw byte from the terminal
+        } else if (key.code != 0 && hooks.rawBytes) {
+            // The pieces of a character go where its first byte went.
+            const bool continuing = (key.code & 0xC0) == 0x80;
+            if (!continuing) {
+                droppingBytes = characters >= typedLineLimit;
+                characters += droppingBytes ? 0 : 1;
+            }
+            if (!droppingBytes) {
+                line.push_back(static_cast<char>(key.code));
+            }
         }
     }
     if (hooks.lineWait != nullptr) {

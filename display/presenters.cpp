@@ -292,7 +292,12 @@ bool enterGraphics(Surface& graphics) {
         terminal::setKeyMode(true);
     }
     window::setCollectKeys(driver.terminalKeys);
-    driver.hooks = {chartBeforeRead, driver.terminalKeys ? chartKey : nullptr, false, nullptr};
+    driver.hooks = {};
+    driver.hooks.beforeRead = chartBeforeRead;
+    if (driver.terminalKeys) {
+        driver.hooks.nextKey = chartKey;
+        driver.hooks.rawBytes = true;
+    }
     input_source::setWaitHook(driver.presenter == Presenter::window && !driver.terminalKeys
                                   ? chartWaitForInput
                                   : nullptr);

@@ -21,6 +21,10 @@ struct Input {
     Key (*nextKey)() = nullptr;
     // Typed lines are echoed on the text screen as they are taken.
     bool echo = false;
+    // Keys are bytes from the terminal: a byte that types no character of its
+    // own (a piece of a UTF-8 character, a control code) still goes into the
+    // line, as the terminal would have put it there.
+    bool rawBytes = false;
     // A line read starts (true) or stops (false) waiting for keys: the cursor.
     void (*lineWait)(bool waiting) = nullptr;
 };
