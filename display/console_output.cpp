@@ -11,6 +11,9 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +22,7 @@ struct OutputState {
     std::string buffer;  // for standard output
     int colourMode = -1; // -1 not decided yet, 0 off, 1 on
     TextScreen* screen = nullptr;
+    bool closed = false; // standard output can no longer be written
 };
 OutputState output;
 volatile sig_atomic_t colourWritten = 0;
@@ -81,24 +85,48 @@ void textColor(int colour) {
 }
 
 void flushConsole() {
-    output_sink::writeAll(1, output.buffer.data(), output.buffer.size());
+    if (output.buffer.empty()) {
+        return;
+    }
+    const std::string text = std::move(output.buffer);
     output.buffer.clear();
+    if (output.closed) {
+        return;
+    }
+    const output_sink::WriteResult result = output_sink::writeAll(1, text.data(), text.size());
+    if (result.ok) {
+        return;
+    }
+    // A closed pipe ends the output quietly, and the run goes on; any other
+    // failure loses what the user was to see, and ends the run.
+    output.closed = true;
+    if (result.error != EPIPE) {
+        runtimeError(101, std::string("standard output cannot be written: ") +
+                              std::strerror(result.error));
+    }
 }
 
 namespace output_sink {
 
-void writeAll(int fd, const char* data, std::size_t size) {
+WriteResult writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return; // a closed console is not worth an error of its own
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // left non-blocking by whoever opened it: wait until it takes more
+                pollfd ready{fd, POLLOUT, 0};
+                ::poll(&ready, 1, -1);
+                continue;
+            }
+            return {false, errno};
         }
         data += n;
         size -= static_cast<std::size_t>(n);
     }
+    return {true, 0};
 }
 
 void resetColour() {

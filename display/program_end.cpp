@@ -1,5 +1,6 @@
-// The ends of the program: a normal end, a run-time error, an interrupt. Each
-// runs the exit hooks and leaves the terminal as it was found.
+// The ends of the program: a normal end, a run-time error, an interrupt, a
+// signal. Each runs what it can of the exit hooks and leaves the terminal as
+// it was found; so does a stop (Ctrl-Z) until the program continues.
 #include "console.h"
 
 #include "private/console_hooks.h"
@@ -7,9 +8,11 @@
 #include "private/terminal.h"
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -38,26 +41,97 @@ int finish(int exitCode) {
     return exitCode;
 }
 
-extern "C" void onSignal(int signalNumber) {
+void resetColourNow() {
     if (output_sink::colourWasWritten()) {
         output_sink::writeAll(1, output_sink::resetColourCode,
                               std::strlen(output_sink::resetColourCode));
     }
+}
+
+// The terminal is put back, then the program dies of the signal as it would
+// have without a handler, so that whoever started it sees that.
+extern "C" void onSignal(int signalNumber) {
+    resetColourNow();
     terminal::restore();
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
     ::_exit(128 + signalNumber);
 }
 
-struct SignalSetup {
-    SignalSetup() {
-        std::signal(SIGPIPE, SIG_IGN);
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-            ::sigaction(sig, &action, nullptr);
-        }
+// Ctrl-Z: the terminal as it was found while the program is stopped, keys
+// mode again when it continues.
+extern "C" void onStop(int signalNumber) {
+    const int savedErrno = errno;
+    terminal::suspend();
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber); // stops here until continued
+    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+    struct sigaction again {};
+    again.sa_handler = onStop;
+    sigemptyset(&again.sa_mask);
+    ::sigaction(signalNumber, &again, nullptr);
+    terminal::resume();
+    errno = savedErrno;
+}
+
+extern "C" void onContinue(int) {
+    const int savedErrno = errno;
+    terminal::resume();
+    errno = savedErrno;
+}
+
+// A library that ends the program with exit() still leaves the terminal as
+// it was found.
+extern "C" void restoreAtExit() {
+    terminal::restore();
+}
+
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    ::sigaction(signalNumber, nullptr, &action);
+    if (action.sa_handler == SIG_IGN) {
+        return; // ignored when the program started: stays ignored
     }
-} signalSetup;
+    action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Before anything else: standard input, output and error are open (on
+// /dev/null where they were closed, so that nothing opened later takes their
+// numbers), signals are in a known state and the terminal's state is saved.
+struct Startup {
+    Startup() {
+        for (int fd = 0; fd <= 2; ++fd) {
+            if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+                const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+                if (opened >= 0 && opened != fd) {
+                    ::dup2(opened, fd);
+                    ::close(opened);
+                }
+            }
+        }
+        ::signal(SIGPIPE, SIG_IGN);
+        ::signal(SIGCHLD, SIG_DFL); // the printer waits for its lp
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            handle(sig, onSignal);
+        }
+        handle(SIGTSTP, onStop);
+        handle(SIGCONT, onContinue);
+        terminal::inputIsTerminal();
+        std::atexit(restoreAtExit);
+    }
+} startup;
 
 } // namespace
 

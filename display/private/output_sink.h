@@ -7,9 +7,13 @@ namespace output_sink {
 
 inline constexpr char resetColourCode[] = "\x1b[0m";
 
-// Writes all of it, retrying interrupted writes; a closed descriptor is
-// passed over.
-void writeAll(int fd, const char* data, std::size_t size);
+struct WriteResult {
+    bool ok;
+    int error; // errno where not ok
+};
+// Writes all of it, retrying interrupted writes and waiting out a descriptor
+// left non-blocking. Safe in a signal handler.
+WriteResult writeAll(int fd, const char* data, std::size_t size);
 // Writes the colour reset after coloured text, and whatever is pending.
 void resetColour();
 // Coloured text was written; safe in a signal handler.
