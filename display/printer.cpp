@@ -1,10 +1,15 @@
 #include "printer.h"
 
 #include "console.h"
+#include "private/printer_timeout.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,10 @@ extern char** environ;
 namespace {
 
 constexpr int printerError = 160;
+// No write to the print service and no wait for it takes longer.
+constexpr int printServiceAnswerMs = 30'000;
+int answerTimeoutMs = printServiceAnswerMs;
+constexpr const char* noAnswer = "the print service did not answer";
 
 std::vector<PrinterChannel*> openChannels;
 
@@ -57,27 +66,99 @@ bool startLp(PrinterChannel& channel) {
         ::close(pipeFds[1]);
         return false;
     }
+    // Writes never block: a print service that stops reading is waited for
+    // with a limit.
+    ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
     channel.fd = pipeFds[1];
     channel.pid = pid;
     return true;
+}
+
+int64_t nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Ends a print service that did not answer: lp and whatever it started.
+void endStuckClient(PrinterChannel& channel) {
+    ::kill(-channel.pid, SIGKILL);
+    ::kill(channel.pid, SIGKILL);
+    while (::waitpid(channel.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    if (channel.fd >= 0) {
+        ::close(channel.fd);
+        channel.fd = -1;
+    }
+    channel.open = false;
+}
+
+enum class Sent { all, failed, noAnswer };
+
+// Writes all of `text` to lp, waiting at most the answer time for it to take
+// more each time its pipe is full.
+Sent sendAll(PrinterChannel& channel, std::string_view text) {
+    const char* data = text.data();
+    std::size_t size = text.size();
+    while (size > 0) {
+        ssize_t n = ::write(channel.fd, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{channel.fd, POLLOUT, 0};
+            const int64_t deadline = nowMs() + answerTimeoutMs;
+            int r = 0;
+            while ((r = ::poll(&ready, 1,
+                               static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)))) < 0 &&
+                   errno == EINTR) {
+            }
+            if (r == 0) {
+                return Sent::noAnswer;
+            }
+            continue;
+        }
+        if (n < 0) {
+            return Sent::failed;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return Sent::all;
+}
+
+// Waits for lp to end, at most the answer time; its wait status, or -1 when
+// it did not end in time or cannot be waited for.
+int waitForClient(pid_t pid) {
+    const int64_t deadline = nowMs() + answerTimeoutMs;
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            return status;
+        }
+        if (r < 0 && errno != EINTR) {
+            return -2; // ECHILD: nothing to wait for is no success
+        }
+        if (nowMs() >= deadline) {
+            return -1;
+        }
+        timespec pause{0, 5'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 void sendLine(PrinterChannel& channel) {
     if (channel.broken) {
         printerFailed("the printer command lp could not be started");
     }
-    const char* data = channel.pending.data();
-    std::size_t size = channel.pending.size();
-    while (size > 0) {
-        ssize_t n = ::write(channel.fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            printerFailed("the printer command lp stopped taking the printed text");
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+    const Sent sent = sendAll(channel, channel.pending);
+    if (sent == Sent::noAnswer) {
+        endStuckClient(channel);
+        printerFailed(noAnswer);
+    }
+    if (sent == Sent::failed) {
+        printerFailed("the printer command lp stopped taking the printed text");
     }
     channel.pending.clear();
 }
@@ -85,8 +166,9 @@ void sendLine(PrinterChannel& channel) {
 // At the program's end the jobs are handed over; a failure turns a normal end
 // into run-time error 160.
 int closeAtEnd(int exitCode) {
-    if (closeAllPrinters() != 0 && exitCode == 0) {
-        reportRuntimeError(printerError, "the print service did not take the printed text");
+    std::string why;
+    if (closeAllPrinters(&why) != 0 && exitCode == 0) {
+        reportRuntimeError(printerError, why);
         return printerError;
     }
     return exitCode;
@@ -121,32 +203,51 @@ void printerWriteLine(PrinterChannel& channel, std::string_view text) {
     sendLine(channel);
 }
 
-int closeAllPrinters() {
+int closeAllPrinters(std::string* why) {
     int result = 0;
+    auto fail = [&](const char* reason) {
+        if (result == 0 && why != nullptr) {
+            *why = reason;
+        }
+        result = printerError;
+    };
     for (PrinterChannel* channel : openChannels) {
         if (!channel->open) {
             continue;
         }
         channel->open = false;
         if (channel->broken) {
-            result = printerError;
+            fail("the printer command lp could not be started");
             continue;
         }
-        if (!channel->pending.empty()) {
-            // text after the last line end still belongs to the job
-            const std::string& rest = channel->pending;
-            if (::write(channel->fd, rest.data(), rest.size()) < 0) {
-                result = printerError;
-            }
+        // text after the last line end still belongs to the job
+        const Sent sent = sendAll(*channel, channel->pending);
+        if (sent == Sent::noAnswer) {
+            endStuckClient(*channel);
+            fail(noAnswer);
+            continue;
+        }
+        if (sent == Sent::failed) {
+            fail("the print service did not take the printed text");
         }
         ::close(channel->fd);
-        int status = 0;
-        while (::waitpid(channel->pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            result = printerError;
+        channel->fd = -1;
+        const int status = waitForClient(channel->pid);
+        if (status == -1) {
+            endStuckClient(*channel);
+            fail(noAnswer);
+        } else if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fail("the print service did not take the printed text");
         }
     }
     openChannels.clear();
     return result;
 }
+
+namespace printer_detail {
+
+void setAnswerTimeoutMs(int timeoutMs) {
+    answerTimeoutMs = timeoutMs;
+}
+
+} // namespace printer_detail

@@ -23,7 +23,10 @@ void printerWrite(PrinterChannel& channel, std::string_view text);
 void printerWriteInt(PrinterChannel& channel, long value, int width = 0);
 void printerWriteLine(PrinterChannel& channel, std::string_view text = {});
 
-// Closes every open channel and waits for lp; 160 when one failed, else 0.
+// Closes every open channel and waits for lp; 160 when one failed, else 0. No
+// write to lp and no wait for it takes longer than 30 s: past that the stuck
+// client is ended and the channel has failed.
 // Run at the end of the program, where a failure after a normal run ends it
 // with run-time error 160.
-int closeAllPrinters();
+// `why` gets the reason of the first failure.
+int closeAllPrinters(std::string* why = nullptr);
