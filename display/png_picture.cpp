@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,28 +76,101 @@ bool writeImage(std::FILE* file, const uint8_t* pixels, int width, int height, p
 
 } // namespace
 
-std::string writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+namespace {
+
+// `path` with -n before its extension: picture.png, picture-2.png, ...
+std::string numbered(const std::string& path, int n) {
+    if (n == 1) {
+        return path;
+    }
+    const std::size_t slash = path.rfind('/');
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        dot = path.size();
+    }
+    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+// A new, empty temporary file beside `path`; its descriptor, or -1.
+int createTemporary(const std::string& path, std::string& temporary) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    temporary = folder + "." + name + ".XXXXXX";
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// Puts the written temporary file in place; what went wrong, or "".
+std::string place(const std::string& temporary, const std::string& path, Placing placing,
+                  std::string& placedAt) {
+    if (placing == Placing::replace) {
+        // rename replaces a symbolic link of that name, never what it points to
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            return std::strerror(errno);
+        }
+        placedAt = path;
+        return {};
+    }
+    for (int n = 1; n < 10'000; ++n) {
+        const std::string candidate = numbered(path, n);
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, candidate.c_str(),
+                        RENAME_NOREPLACE) == 0) {
+            placedAt = candidate;
+            return {};
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return std::strerror(errno);
+        }
+        // A file system without renameat2: a hard link never replaces either.
+        if (::link(temporary.c_str(), candidate.c_str()) == 0) {
+            ::unlink(temporary.c_str());
+            placedAt = candidate;
+            return {};
+        }
+        if (errno != EEXIST) {
+            return std::strerror(errno);
+        }
+    }
+    return "no free name";
+}
+
+} // namespace
+
+PngResult writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
+                          Placing placing) {
+    PngResult result;
+    std::string temporary;
+    const int fd = createTemporary(path, temporary);
+    if (fd < 0) {
+        result.problem = std::strerror(errno);
+        return result;
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
-        return std::strerror(errno);
+        result.problem = std::strerror(errno);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return result;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(width + 1) / 2);
     ErrorText error{};
-    bool written = writeImage(file, pixels, width, height, row.data(), error);
-    std::string problem;
-    if (!written) {
-        problem = error.text;
+    if (!writeImage(file, pixels, width, height, row.data(), error)) {
+        result.problem = error.text;
     }
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-        if (problem.empty()) {
-            problem = std::strerror(errno);
-        }
+    if ((std::fflush(file) != 0 || std::ferror(file)) && result.problem.empty()) {
+        result.problem = std::strerror(errno);
     }
-    if (std::fclose(file) != 0 && problem.empty()) {
-        problem = std::strerror(errno);
+    if (std::fclose(file) != 0 && result.problem.empty()) {
+        result.problem = std::strerror(errno);
     }
-    if (!problem.empty()) {
-        std::remove(path.c_str());
+    if (result.problem.empty()) {
+        result.problem = place(temporary, path, placing, result.path);
     }
-    return problem;
+    if (!result.problem.empty()) {
+        ::unlink(temporary.c_str());
+    }
+    return result;
 }

@@ -69,8 +69,11 @@ void writeSnapshot(const Surface& surface) {
         path += '/';
     }
     path += number;
-    std::string problem = writePalettePng(path, surface.pixels.data(), screenWidth, screenHeight);
+    std::string problem =
+        writePalettePng(path, surface.pixels.data(), screenWidth, screenHeight).problem;
     if (!problem.empty()) {
+        driver.snapshotFolder.clear(); // no more snapshots on the way out
+        driver.presenter = Presenter::none;
         flushConsole();
         std::string message =
             driver.name + ": cannot write the snapshot " + path + ": " + problem + "\n";

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "cp866.h"
+#include "pictures_folder.h"
 #include "png_picture.h"
 #include "sdl_library.h"
 
@@ -328,18 +329,19 @@ void showMessage(const std::string& message) {
     win.titleRestoreAtNs = nowNs() + titleMessageNs;
 }
 
-// F12: the picture shown as a PNG in the current folder, named after the
-// program and the local time.
+// F12: the picture shown as a PNG in the user's pictures folder (or the
+// current folder), named after the program and the local time.
 void savePicture() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string file = win.pictureName + "-" + stamp + ".png";
-    std::string problem =
-        writePalettePng(file, win.shown->pixels.data(), screenWidth, screenHeight);
-    showMessage(problem.empty() ? "saved " + file : "cannot save " + file + ": " + problem);
+    const std::string file = picturesFolder() + win.pictureName + "-" + stamp + ".png";
+    const PngResult saved = writePalettePng(file, win.shown->pixels.data(), screenWidth,
+                                            screenHeight, Placing::keepExisting);
+    showMessage(saved.problem.empty() ? "saved " + saved.path
+                                      : "cannot save " + file + ": " + saved.problem);
 }
 
 void toggleFullscreen() {

@@ -21,7 +21,8 @@ void BM_WritePngOfBusySurface(benchmark::State& state) {
     std::string path =
         (std::filesystem::temp_directory_path() / "organclock-bench-busy.png").string();
     for (auto _ : state) {
-        std::string problem = writePalettePng(path, surfacePixels(), screenWidth, screenHeight);
+        std::string problem =
+            writePalettePng(path, surfacePixels(), screenWidth, screenHeight).problem;
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
             break;

@@ -106,7 +106,7 @@ TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
         }
     }
     fs::path path = folder / "picture.png";
-    ASSERT_EQ(writePalettePng(path, surfacePixels(), screenWidth, screenHeight), "");
+    ASSERT_EQ(writePalettePng(path, surfacePixels(), screenWidth, screenHeight).problem, "");
     CloseGraph();
 
     Picture picture;
@@ -129,8 +129,9 @@ TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
     }
     EXPECT_EQ(wrong, 0);
 
-    EXPECT_NE(writePalettePng(folder / "missing" / "picture.png", surfacePixels(), screenWidth,
-                              screenHeight),
+    EXPECT_NE(writePalettePng((folder / "missing" / "picture.png").string(), surfacePixels(),
+                              screenWidth, screenHeight)
+                  .problem,
               "");
     fs::remove_all(folder);
 }
