@@ -129,28 +129,29 @@ Key decodeNext(int escWaitMs, KeyBytes form) {
 
 namespace input_source {
 
-bool takeLine(std::string& line) {
-    line.clear();
-    for (;;) {
-        if (!ensureBytes(1, -1)) {
-            return !line.empty(); // a last line without a line end
-        }
-        char c = in.bytes[in.pos++];
-        if (in.skipLineFeed) {
-            in.skipLineFeed = false;
-            if (c == '\n') {
-                continue;
-            }
-        }
-        if (c == '\n') {
-            return true;
-        }
-        if (c == '\r') {
-            in.skipLineFeed = true;
-            return true;
-        }
-        line.push_back(c);
+bool startLine() {
+    dropPairedLineFeed(true);
+    return ensureBytes(1, -1);
+}
+
+int peekLineByte() {
+    if (!ensureBytes(1, -1)) {
+        return -1;
     }
+    const char c = in.bytes[in.pos];
+    return c == '\n' || c == '\r' ? -1 : static_cast<unsigned char>(c);
+}
+
+void takeByte() {
+    ++in.pos;
+}
+
+void takeLineEnd() {
+    if (!ensureBytes(1, -1)) {
+        return;
+    }
+    in.skipLineFeed = in.bytes[in.pos] == '\r';
+    ++in.pos;
 }
 
 Key takeKey(KeyBytes form) {
@@ -192,6 +193,12 @@ bool readAvailable() {
         }
     }
     return !in.ended || in.untaken() > 0;
+}
+
+void useBytes(std::string_view bytes) {
+    in = InputState{};
+    in.bytes.assign(bytes);
+    in.ended = true;
 }
 
 void setWaitHook(void (*wait)()) {

@@ -9,16 +9,20 @@
 
 #include <charconv>
 #include <cstdint>
+#include <string>
 
 namespace {
 
 // At most this many characters of a typed line are taken.
 constexpr std::size_t typedLineLimit = 255;
+// The rest of a line set aside for keys is kept up to this many bytes.
+constexpr std::size_t pendingLineLimit = 65'536;
 
 struct ReaderState {
-    std::string line;        // the current line, without its line end
-    std::size_t linePos = 0; // first character not yet read
-    bool haveLine = false;   // a line is buffered and its line end not yet consumed
+    std::string line;        // a typed line, without its line end
+    std::size_t linePos = 0; // first byte of it not yet read
+    bool haveLine = false;   // a line is started and its line end not yet consumed
+    bool typed = false;      // the current line was typed key by key (else: standard input)
     int pendingScan = -1;    // second code of a key without a character
     const console_hooks::Input* hooks = nullptr;
 };
@@ -88,15 +92,48 @@ void typeLine() {
     }
 }
 
-// Takes the next line of input into the line buffer.
+// The current line, byte by byte: a typed line from the line buffer, or
+// standard input's bytes as they come, never held whole.
+int peekByte() {
+    if (reader.typed) {
+        return reader.linePos < reader.line.size()
+                   ? static_cast<unsigned char>(reader.line[reader.linePos])
+                   : -1;
+    }
+    return input_source::peekLineByte();
+}
+
+void takeByte() {
+    if (reader.typed) {
+        ++reader.linePos;
+    } else {
+        input_source::takeByte();
+    }
+}
+
+// Starts the next line of input.
 void fetchLine() {
     if (keysFromHooks()) {
         typeLine();
-    } else if (!input_source::takeLine(reader.line)) {
+        reader.typed = true;
+    } else if (!input_source::startLine()) {
         runtimeError(100, "end of input");
+    } else {
+        reader.typed = false;
     }
     reader.linePos = 0;
     reader.haveLine = true;
+}
+
+// Takes the current line's end.
+void endLine() {
+    if (!reader.typed) {
+        while (input_source::peekLineByte() >= 0) {
+            input_source::takeByte();
+        }
+        input_source::takeLineEnd();
+    }
+    reader.haveLine = false;
 }
 
 void beginRead() {
@@ -106,104 +143,138 @@ void beginRead() {
     }
 }
 
+bool isBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+
+// A number answer as it is read, a byte at a time: whether it is well formed,
+// and its digits without leading zeros (as many as can matter).
+struct NumberToken {
+    static constexpr std::size_t quotedBytes = 40;
+    static constexpr std::size_t keptDigits = 800;
+    std::string quoted; // its first bytes, for the report
+    std::size_t length = 0;
+    bool negative = false;
+    bool hasPoint = false;
+    bool wellFormed = true; // so far: a sign, digits, at most one point
+    std::string whole;      // digits before the point, without leading zeros
+    std::size_t wholeDigits = 0;
+    std::string fraction; // digits after the point, the first keptDigits
+    std::size_t fractionDigits = 0;
+
+    void add(char c) {
+        if (length < quotedBytes) {
+            quoted += c;
+        }
+        ++length;
+        if (length == 1 && (c == '+' || c == '-')) {
+            negative = c == '-';
+            return;
+        }
+        if (c == '.' && !hasPoint) {
+            hasPoint = true;
+            return;
+        }
+        if (c < '0' || c > '9') {
+            wellFormed = false;
+            return;
+        }
+        if (hasPoint) {
+            if (fraction.size() < keptDigits) {
+                fraction += c;
+            }
+            ++fractionDigits;
+        } else {
+            if (!(whole.empty() && c == '0') && whole.size() < keptDigits) {
+                whole += c;
+            }
+            ++wholeDigits;
+        }
+    }
+};
+
 // The next blank-separated token, skipping blanks, tabs and line ends.
-std::string_view nextToken() {
+NumberToken nextToken() {
     for (;;) {
         if (!reader.haveLine) {
             fetchLine();
         }
-        const std::string& line = reader.line;
-        while (reader.linePos < line.size() &&
-               (line[reader.linePos] == ' ' || line[reader.linePos] == '\t')) {
-            ++reader.linePos;
+        int c = peekByte();
+        while (isBlank(c)) {
+            takeByte();
+            c = peekByte();
         }
-        if (reader.linePos < line.size()) {
+        if (c >= 0) {
             break;
         }
-        reader.haveLine = false;
+        endLine();
     }
-    const std::string& line = reader.line;
-    std::size_t start = reader.linePos;
-    while (reader.linePos < line.size() && line[reader.linePos] != ' ' &&
-           line[reader.linePos] != '\t') {
-        ++reader.linePos;
-    }
-    return std::string_view(line).substr(start, reader.linePos - start);
-}
-
-bool allDigits(std::string_view s) {
-    if (s.empty()) {
-        return false;
-    }
-    for (char c : s) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
-[[noreturn]] void malformed(std::string_view token) {
-    std::string detail = "not a number: \"";
-    detail.append(token);
-    detail += '"';
-    runtimeError(106, detail);
-}
-
-std::string_view withoutSign(std::string_view token) {
-    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
-        token.remove_prefix(1);
+    NumberToken token;
+    for (int c = peekByte(); c >= 0 && !isBlank(c); c = peekByte()) {
+        token.add(static_cast<char>(c));
+        takeByte();
     }
     return token;
+}
+
+[[noreturn]] void malformed(const NumberToken& token, const char* what) {
+    std::string detail = what;
+    detail += ": \"";
+    detail += token.quoted;
+    if (token.length > token.quoted.size()) {
+        detail += "...";
+    }
+    detail += '"';
+    runtimeError(106, detail);
 }
 
 } // namespace
 
 int16_t readNumber() {
     beginRead();
-    std::string_view token = nextToken();
-    std::string_view digits = withoutSign(token);
-    if (!allDigits(digits)) {
-        malformed(token);
-    }
-    long long value = 0;
-    for (char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value > 2147483648LL) {
-            malformed(token);
-        }
-    }
-    if (token[0] == '-') {
-        value = -value;
-    }
-    if (value > 2147483647LL) {
-        malformed(token);
+    const NumberToken token = nextToken();
+    if (!token.wellFormed || token.hasPoint || token.wholeDigits == 0) {
+        malformed(token, "not a number");
     }
     // Integers are read as 32-bit values and kept in 16 bits.
+    if (token.whole.size() > 10) {
+        malformed(token, "not a number");
+    }
+    long long value = token.whole.empty() ? 0 : std::stoll(token.whole);
+    if (value > (token.negative ? 2147483648LL : 2147483647LL)) {
+        malformed(token, "not a number");
+    }
+    if (token.negative) {
+        value = -value;
+    }
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
 int16_t readNumberAndLine() {
     int16_t value = readNumber();
-    reader.haveLine = false;
+    endLine();
     return value;
 }
 
 double readReal() {
     beginRead();
-    std::string_view token = nextToken();
-    std::string_view body = withoutSign(token);
-    std::size_t point = body.find('.');
-    bool wellFormed = point == std::string_view::npos
-                          ? allDigits(body)
-                          : allDigits(body.substr(0, point)) && allDigits(body.substr(point + 1));
-    if (!wellFormed) {
-        malformed(token);
+    const NumberToken token = nextToken();
+    if (!token.wellFormed || token.wholeDigits == 0 ||
+        (token.hasPoint && token.fractionDigits == 0)) {
+        malformed(token, "not a number");
+    }
+    std::string digits = token.whole.empty() ? "0" : token.whole;
+    if (!token.fraction.empty()) {
+        digits += '.';
+        digits += token.fraction;
     }
     double value = 0;
-    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-    std::from_chars(first, token.data() + token.size(), value);
-    return value;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    (void)end;
+    if (ec != std::errc() || token.whole.size() >= NumberToken::keptDigits) {
+        malformed(token, "number out of range");
+    }
+    return token.negative ? -value : value;
 }
 
 std::string readText(std::size_t maxChars) {
@@ -211,19 +282,26 @@ std::string readText(std::size_t maxChars) {
     if (!reader.haveLine) {
         fetchLine();
     }
-    std::string_view rest = std::string_view(reader.line).substr(reader.linePos);
-    reader.linePos = reader.line.size();
-    std::size_t bytes = 0;
+    // The first maxChars characters are kept, a UTF-8 character whole: its
+    // lead byte and as many continuation bytes as the lead byte announces; a
+    // byte that belongs to no character counts as one.
+    std::string text;
     std::size_t chars = 0;
-    while (bytes < rest.size() && chars < maxChars) {
-        ++bytes;
-        while (bytes < rest.size() && (static_cast<unsigned char>(rest[bytes]) & 0xC0) == 0x80 &&
-               (static_cast<unsigned char>(rest[bytes - 1]) & 0x80) != 0) {
-            ++bytes;
+    int continuing = 0;
+    for (int c = peekByte(); c >= 0; c = peekByte()) {
+        const bool continuation = (c & 0xC0) == 0x80;
+        if (continuation && continuing > 0) {
+            --continuing;
+        } else {
+            ++chars;
+            continuing = continuation ? 0 : utf8Length(static_cast<unsigned char>(c)) - 1;
         }
-        ++chars;
+        if (chars <= maxChars) {
+            text += static_cast<char>(c);
+        }
+        takeByte();
     }
-    return std::string(rest.substr(0, bytes));
+    return text;
 }
 
 char readChar() {
@@ -231,10 +309,12 @@ char readChar() {
     if (!reader.haveLine) {
         fetchLine();
     }
-    if (reader.linePos < reader.line.size()) {
-        return reader.line[reader.linePos++];
+    const int c = peekByte();
+    if (c < 0) {
+        return '\r';
     }
-    return '\r';
+    takeByte();
+    return static_cast<char>(c);
 }
 
 void discardLine() {
@@ -242,11 +322,31 @@ void discardLine() {
     if (!reader.haveLine) {
         fetchLine();
     }
-    reader.haveLine = false;
+    endLine();
+}
+
+// Keys come after the line being read: what is left of it is set aside, and
+// stays pending for a later read.
+void setPendingLineAside() {
+    if (!reader.haveLine || reader.typed) {
+        return;
+    }
+    std::string rest;
+    for (int c = input_source::peekLineByte(); c >= 0; c = input_source::peekLineByte()) {
+        if (rest.size() < pendingLineLimit) {
+            rest += static_cast<char>(c);
+        }
+        input_source::takeByte();
+    }
+    input_source::takeLineEnd();
+    reader.line = std::move(rest);
+    reader.linePos = 0;
+    reader.typed = true;
 }
 
 int readKey() {
     beginRead();
+    setPendingLineAside();
     if (reader.pendingScan >= 0) {
         int scan = reader.pendingScan;
         reader.pendingScan = -1;

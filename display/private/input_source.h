@@ -8,10 +8,19 @@
 
 namespace input_source {
 
-// Takes the next line, without its line end (LF, CR LF or CR); blocks until
-// one is there. False at the end of input with nothing left; a last line
-// without a line end is a line.
-bool takeLine(std::string& line);
+// Lines are read a byte at a time, never held whole: a line ends with LF,
+// CR LF or CR, or at the end of input (a last line without a line end).
+//
+// Starts the next line, blocking until a byte of it is there; false at the
+// end of input with nothing left.
+bool startLine();
+// The next byte of the current line, blocking for it; -1 at the line's end,
+// which stays.
+int peekLineByte();
+// Takes the byte peekLineByte gave.
+void takeByte();
+// Takes the line end the current line stands at (nothing at the end of input).
+void takeLineEnd();
 // Takes the next key, blocking; the program ends with run-time error 100 at
 // the end of input. On a terminal, keys mode is on while it waits.
 Key takeKey(KeyBytes form);
@@ -21,6 +30,10 @@ bool takeBufferedKey(Key& key, int escWaitMs, KeyBytes form);
 // Reads what standard input has now, without blocking; false at its end with
 // nothing left.
 bool readAvailable();
+
+// For tests and the fuzzer: the input is these bytes, then its end, instead
+// of standard input.
+void useBytes(std::string_view bytes);
 
 // When set, called instead of waiting on standard input alone: returns once
 // it is readable (or at its end), keeping the window meanwhile.
