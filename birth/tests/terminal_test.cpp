@@ -70,10 +70,12 @@ struct Terminal {
         }
         return false;
     }
+    int diedOf = 0; // the signal the program died of, after exitCode()
     int exitCode() {
         int status = 0;
         ::waitpid(pid, &status, 0);
         pid = -1;
+        diedOf = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 };
@@ -108,7 +110,10 @@ TEST(Terminal, InterruptsRestoreTheTerminal) {
         const char* name;
         int signalNumber; // 0: Ctrl-C typed at the terminal
         int exitCode;
-    } cases[] = {{"Ctrl-C", 0, 130}, {"SIGTERM", SIGTERM, 143}, {"SIGHUP", SIGHUP, 129}};
+    } cases[] = {{"Ctrl-C", 0, 130},
+                 {"SIGTERM", SIGTERM, 143},
+                 {"SIGHUP", SIGHUP, 129},
+                 {"SIGQUIT", SIGQUIT, 131}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Terminal t;
@@ -121,6 +126,8 @@ TEST(Terminal, InterruptsRestoreTheTerminal) {
             ::kill(t.pid, c.signalNumber);
         }
         EXPECT_EQ(t.exitCode(), c.exitCode);
+        // It dies of the signal, so that a shell loop around it stops too.
+        EXPECT_EQ(t.diedOf, c.signalNumber == 0 ? SIGINT : c.signalNumber);
         termios after = t.modes();
         EXPECT_NE(after.c_lflag & ICANON, 0u);
         EXPECT_NE(after.c_lflag & ECHO, 0u);

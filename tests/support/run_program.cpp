@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,28 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
         dup2(inPipe[0], 0);
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
+        if (!options.stdinFile.empty()) {
+            int fd = open(options.stdinFile.c_str(), O_RDONLY);
+            if (fd < 0) {
+                _exit(126);
+            }
+            dup2(fd, 0);
+            close(fd);
+        }
+        if (!options.stdoutFile.empty()) {
+            int fd = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) {
+                _exit(126);
+            }
+            dup2(fd, 1);
+            close(fd);
+        }
+        if (options.closeStdout) {
+            close(1);
+        }
+        if (options.closeStderr) {
+            close(2);
+        }
         for (const auto& [name, value] : options.env) {
             if (value == unsetVariable) {
                 unsetenv(name.c_str());
@@ -119,8 +142,11 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     if (errFd >= 0)
         close(errFd);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.maxRssKb = usage.ru_maxrss;
     return result;
 }
 

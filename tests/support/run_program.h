@@ -9,6 +9,8 @@ struct RunResult {
     std::string out;
     std::string err;
     int exitCode = -1; // exit code, or 128 + signal
+    int signal = 0;    // the signal it died of; 0 when it exited
+    long maxRssKb = 0; // peak memory
     bool timedOut = false;
 };
 
@@ -17,6 +19,11 @@ struct RunOptions {
     std::string workDir;                    // empty: the current folder
     double timeoutSeconds = 20;
     bool closeStdin = false; // start with standard input at its end
+    // Standard output and error closed (not open at all) when the program starts.
+    bool closeStdout = false;
+    bool closeStderr = false;
+    std::string stdoutFile; // standard output goes to this file instead (e.g. /dev/full)
+    std::string stdinFile;  // standard input comes from this file instead of `input`
 };
 
 inline const std::string unsetVariable = "\x01";

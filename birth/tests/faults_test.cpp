@@ -1,0 +1,230 @@
+// Faults from outside, run end to end: closed descriptors, an lp that cannot
+// be waited for, answers far too long, output that cannot be written,
+// signals, and a snapshot folder that cannot take a snapshot.
+#include "birth_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string tableRun = typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n" + hourRun;
+
+struct WithLp {
+    TempDir bin, jobs, snapshots;
+    RunOptions options;
+    WithLp() {
+        writeFile(bin.path + "/lp", fakeLp(jobs.path), true);
+        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    }
+    std::string job() const { return readFile(jobs.path + "/job-1"); }
+};
+
+} // namespace
+
+TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
+    struct Case {
+        const char* name;
+        bool out, err;
+    } cases[] = {{"output", true, false}, {"error", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithLp lp;
+        lp.options.closeStdout = c.out;
+        lp.options.closeStderr = c.err;
+        // The input ends on the 24-hour chart: run-time error 100 after a job.
+        RunResult r = runProgram({birthTables},
+                                 typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n1\n1\n",
+                                 lp.options);
+        EXPECT_EQ(r.exitCode, 100);
+        ASSERT_EQ(listDir(lp.jobs.path), (std::vector<std::string>{"job-1"}));
+        const std::string job = lp.job();
+        EXPECT_EQ(job.substr(0, 12), "Name: Name\r\n") << "nothing else went into the job";
+        EXPECT_EQ(job.find("Runtime error"), std::string::npos);
+        EXPECT_EQ(job.find("Year of Birth"), std::string::npos);
+    }
+}
+
+TEST(Faults, AnLpThatCannotBeWaitedForIsAFailure) {
+    // SIGCHLD ignored when the program starts (a shell's trap passes it on).
+    WithLp lp;
+    writeFile(lp.bin.path + "/lp", "#!/bin/sh\ncat > /dev/null\nexit 1\n", true);
+    RunResult r = runProgram({"/bin/sh", "-c", "trap '' CHLD; exec \"$0\"", birthTables}, tableRun,
+                             lp.options);
+    EXPECT_EQ(r.exitCode, 160);
+    EXPECT_EQ(r.err, "Runtime error 160\nthe print service did not take the printed text\n");
+}
+
+// A file of `before`, `count` bytes `fill`, then `after`, written in pieces:
+// the test itself never holds it, so that the program's peak memory is its own.
+std::string bigInput(const std::string& folder, const std::string& before, char fill,
+                     std::size_t count, const std::string& after) {
+    const std::string path = folder + "/input";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(before.data(), 1, before.size(), file);
+    const std::string piece(1 << 20, fill);
+    for (std::size_t left = count; left > 0;) {
+        const std::size_t n = std::min(left, piece.size());
+        std::fwrite(piece.data(), 1, n, file);
+        left -= n;
+    }
+    std::fwrite(after.data(), 1, after.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+TEST(Faults, AnswersFarTooLong) {
+    struct Case {
+        const char* name;
+        std::string before;
+        char fill;
+        std::string after;
+        int exitCode;
+        std::string err;
+    };
+    constexpr std::size_t size = 100'000'000;
+    const std::string tableStart = typicalEntry + yearChartKeys + "1\n1\n";
+    const Case cases[] = {
+        {"100 MB of blanks before the year", "", ' ', tableRun, 0, ""},
+        {"100 MB of zeros before the year", "", '0', tableRun, 0, ""},
+        {"a 100 MB name", tableStart, 'N', "\nFamily\nP\n\n" + hourRun, 0, ""},
+        {"100 MB of letters as the year", "", 'x', "\n", 106,
+         "Runtime error 106\nnot a number: \"" + std::string(40, 'x') + "...\"\n"},
+        {"a real far out of range", "1950\n1\n1\n1", '0', "\n", 106,
+         "Runtime error 106\nnumber out of range: \"1" + std::string(39, '0') + "...\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithLp lp;
+        TempDir folder;
+        lp.options.stdinFile = bigInput(folder.path, c.before, c.fill,
+                                        c.exitCode == 106 && c.fill == '0' ? 309 : size, c.after);
+        RunResult r = runProgram({birthTables}, "", lp.options);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_LT(r.maxRssKb, 16 * 1024) << "memory does not follow the input";
+        if (c.exitCode == 0) {
+            EXPECT_EQ(nineteenDayRows(r.out), expectedRows(1, 4, 1, 2, "\n"));
+        }
+    }
+}
+
+TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
+    // A lead byte and 10 MB of continuation bytes: the lead byte with the one
+    // continuation byte it announces is one character, each further one is
+    // one more; 15 characters are kept.
+    WithLp lp;
+    TempDir folder;
+    lp.options.stdinFile = bigInput(folder.path, typicalEntry + yearChartKeys + "1\n1\n\xd0",
+                                    '\x80', 10'000'000, "\nFamily\nP\n\n" + hourRun);
+    RunResult r = runProgram({birthTables}, "", lp.options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0" + std::string(15, '\x80') + "\r\n");
+    EXPECT_LT(r.maxRssKb, 16 * 1024);
+}
+
+TEST(Faults, OutputThatCannotBeWrittenIsRuntimeError101) {
+    WithLp lp;
+    lp.options.stdoutFile = "/dev/full";
+    RunResult r = runProgram({birthTables}, tableRun, lp.options);
+    EXPECT_EQ(r.exitCode, 101);
+    EXPECT_EQ(r.err, "Runtime error 101\nstandard output cannot be written: No space left on "
+                     "device\n");
+}
+
+TEST(Faults, SignalsEndTheProgramAsTheSignalWould) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        for (bool ignored : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (ignored ? ", ignored at the start" : ""));
+            int in[2];
+            ASSERT_EQ(::pipe(in), 0);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(in[0], 0);
+                ::close(in[0]);
+                ::close(in[1]);
+                int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                ::signal(sig, ignored ? SIG_IGN : SIG_DFL);
+                ::execl(birthTables.c_str(), birthTables.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            ::close(in[0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::kill(pid, sig);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::close(in[1]); // the end of input, for a program still waiting
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (ignored) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 100)
+                    << "an ignored signal stays ignored";
+            } else {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+            }
+        }
+    }
+}
+
+TEST(Faults, SnapshotFoldersThatCannotTakeASnapshot) {
+    const std::string input = typicalEntry + yearChartKeys;
+    {
+        SCOPED_TRACE("a missing folder");
+        TempDir parent;
+        RunOptions options;
+        options.env["ORGANCLOCK_SNAPSHOTS"] = parent.path + "/missing";
+        RunResult r = runProgram({birthTables}, input, options);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "birth-tables: cannot write the snapshot " + parent.path +
+                             "/missing/0001.png: No such file or directory\n");
+    }
+    {
+        SCOPED_TRACE("a planted symbolic link");
+        TempDir folder, elsewhere;
+        writeFile(elsewhere.path + "/precious", "keep me");
+        fs::create_symlink(elsewhere.path + "/precious", folder.path + "/0002.png");
+        RunOptions options;
+        options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
+        RunResult r =
+            runProgram({birthTables}, input + "1\n1\nName\nFamily\nn\n\n" + hourRun, options);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(readFile(elsewhere.path + "/precious"), "keep me");
+        EXPECT_FALSE(fs::is_symlink(folder.path + "/0002.png"));
+    }
+    {
+        SCOPED_TRACE("a full folder");
+        TempDir folder;
+        if (::geteuid() != 0 ||
+            ::mount("tmpfs", folder.path.c_str(), "tmpfs", 0, "size=12k") != 0) {
+            GTEST_SKIP() << "a small tmpfs needs root";
+        }
+        RunOptions options;
+        options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
+        RunResult r = runProgram({birthTables}, input, options);
+        const std::vector<std::string> left = listDir(folder.path);
+        ::umount(folder.path.c_str());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.substr(0, 40), "birth-tables: cannot write the snapshot ");
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+        for (const std::string& name : left) {
+            EXPECT_EQ(name.find(".XXX"), std::string::npos);
+            EXPECT_NE(name[0], '.') << "no temporary file is left: " << name;
+        }
+    }
+}
