@@ -14,8 +14,10 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <dlfcn.h>
 #include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,7 @@ struct WindowState {
 
     void (*closeAction)() = nullptr;
     bool closed = false;
+    bool lost = false;                // the display is gone: SDL is not called again
     SDL_Surface* converted = nullptr; // for window surfaces of other formats
     std::array<uint8_t, screenWidth * screenHeight> presented{}; // what the window shows
 };
@@ -504,6 +507,52 @@ void handleEvents() {
     }
 }
 
+// The display lost (its connection gone, or the window destroyed without a
+// close request): the program ends with exit code 1 and a line saying so.
+// Xlib's own handlers would end it with exit() and several lines.
+[[noreturn]] void displayLost(const char* why) {
+    if (!win.lost) {
+        win.lost = true;
+        win.sdlWindow = nullptr;
+        const std::string line = win.pictureName + ": the display was lost (" + why + ")\n";
+        ssize_t written = ::write(2, line.data(), line.size());
+        (void)written;
+    }
+    endProgram(1);
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+extern "C" int onDisplayConnectionLost(Display*) {
+    displayLost("its connection ended");
+}
+
+extern "C" int onDisplayError(Display*, XErrorEvent* error) {
+    displayLost(error->error_code == BadWindow || error->error_code == BadDrawable
+                    ? "the window was destroyed"
+                    : "it reported an error");
+}
+#endif
+
+// Xlib is SDL's, loaded with it: its handlers are set through the same library.
+void watchDisplay() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return;
+    }
+    using IoHandlerSetter = XIOErrorHandler (*)(XIOErrorHandler);
+    using ErrorHandlerSetter = XErrorHandler (*)(XErrorHandler);
+    auto setIo = reinterpret_cast<IoHandlerSetter>(::dlsym(xlib, "XSetIOErrorHandler"));
+    auto setError = reinterpret_cast<ErrorHandlerSetter>(::dlsym(xlib, "XSetErrorHandler"));
+    if (setIo != nullptr) {
+        setIo(onDisplayConnectionLost);
+    }
+    if (setError != nullptr) {
+        setError(onDisplayError);
+    }
+#endif
+}
+
 int displayConnectionFd() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -581,6 +630,7 @@ bool startVideo() {
     // X11 shows a window surface through shared memory; keep OpenGL out of it.
     if (std::strcmp(driver, "x11") == 0) {
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        watchDisplay();
     }
     started = 1;
     return true;
@@ -634,8 +684,8 @@ void show(Surface* shown) {
 }
 
 void close() {
-    if (sdl.WasInit == nullptr) {
-        return; // SDL was never loaded
+    if (sdl.WasInit == nullptr || win.lost) {
+        return; // SDL was never loaded, or there is no display to talk to
     }
     if (win.sdlWindow != nullptr) {
         sdl.DestroyWindow(win.sdlWindow);
@@ -649,7 +699,7 @@ void close() {
 
 void shutdown() {
     close();
-    if (sdl.WasInit != nullptr && sdl.WasInit(SDL_INIT_VIDEO) != 0) {
+    if (sdl.WasInit != nullptr && !win.lost && sdl.WasInit(SDL_INIT_VIDEO) != 0) {
         sdl.QuitSubSystem(SDL_INIT_VIDEO);
         sdl.Quit();
     }
