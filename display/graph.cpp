@@ -26,6 +26,7 @@ void enterGraphics() {
     int mode = 0;
     InitGraph(driver, mode, "");
     if (GraphResult() != 0) {
+        presenters::reportNoGraphics();
         endProgram(1);
     }
 }

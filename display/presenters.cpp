@@ -332,6 +332,16 @@ void leaveGraphics() {
     driver.presenter = Presenter::none;
 }
 
+void reportNoGraphics() {
+    flushConsole();
+    const std::string line = driver.name +
+                             ": no window for the pictures: " + std::string(window::failure()) +
+                             "; to have them as PNG files without a display, set "
+                             "ORGANCLOCK_SNAPSHOTS to a folder\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 void graphicsChanged() {
     if (driver.presenter == Presenter::window && driver.graphicsOn) {
         window::markChanged();

@@ -205,10 +205,14 @@ TEST(Birth, NoDisplayEndsAfterTheEntry) {
     options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
     options.env["DISPLAY"] = unsetVariable;
     options.env["WAYLAND_DISPLAY"] = unsetVariable;
+    options.env["SDL_VIDEODRIVER"] = unsetVariable;
     RunResult r = runProgram({birthTables}, typicalEntry + "x" + esc + "z" + tableAnswers, options);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, typicalEntryDialogue);
-    EXPECT_EQ(r.err, "");
+    // One line says why, and how to have the pictures all the same.
+    EXPECT_EQ(r.err, "birth-tables: no window for the pictures: no display (neither DISPLAY "
+                     "nor WAYLAND_DISPLAY is set); to have them as PNG files without a "
+                     "display, set ORGANCLOCK_SNAPSHOTS to a folder\n");
 }
 
 TEST(HourChart, SelectionMovesTheBoxAndAddsCurves) {

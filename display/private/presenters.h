@@ -11,5 +11,8 @@ bool enterGraphics(Surface& graphics);
 void leaveGraphics();
 // The graphics surface was drawn on.
 void graphicsChanged();
+// One line on standard error: why graphics could not be entered, and how to
+// have the pictures without a display.
+void reportNoGraphics();
 
 } // namespace presenters

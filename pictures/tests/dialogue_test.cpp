@@ -66,8 +66,12 @@ TEST(Dialogue, NoDisplayEndsWithExitCodeOne) {
     options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
     options.env["DISPLAY"] = unsetVariable;
     options.env["WAYLAND_DISPLAY"] = unsetVariable;
+    options.env["SDL_VIDEODRIVER"] = unsetVariable;
     RunResult r = runProgram({organPictures}, "1990\nx" + esc, options);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, intro + yearPrompt);
-    EXPECT_EQ(r.err, "");
+    // One line says why, and how to have the pictures all the same.
+    EXPECT_EQ(r.err, "organ-pictures: no window for the pictures: no display (neither DISPLAY "
+                     "nor WAYLAND_DISPLAY is set); to have them as PNG files without a "
+                     "display, set ORGANCLOCK_SNAPSHOTS to a folder\n");
 }
