@@ -26,6 +26,11 @@ DecodedKey decodeKey(std::string_view bytes, bool complete, KeyBytes form) {
     if (first == '\n') {
         return take({keys::enter, 0, 0}, 1);
     }
+    if (first == 0) {
+        // NUL is Ctrl-@, a key without a character, as the PC keyboard gives
+        // it; a code 0 is always followed by a scan code that is not 0.
+        return take(scanKey(keys::ctrlAt), 1);
+    }
     if (first == keys::esc) {
         if (bytes.size() < 2) {
             return take({keys::esc, 0, 0}, complete ? 1 : 0);

@@ -1,8 +1,8 @@
 // Bytes of standard input to keys, by the rules of key reads:
 // ESC [ A..D and ESC O A..D are the Up, Down, Right and Left arrows; LF, CR and
 // CR LF are Enter; ESC followed by anything else, or by nothing, is Esc; any
-// other byte is that key. Read as UTF-8, each character is one key and BS or
-// DEL is Backspace. Pure: the input source only feeds it.
+// other byte is that key, but NUL, which is Ctrl-@ (0, then scan code 3). Read as UTF-8, each
+// character is one key and BS or DEL is Backspace. Pure: the input source only feeds it.
 #pragma once
 
 #include "keys.h"

@@ -10,7 +10,8 @@ inline constexpr int enter = 13;
 inline constexpr int esc = 27;
 
 // Scan codes, the second code of a key without a character.
-inline constexpr int f1 = 59; // F1..F10 are 59..68
+inline constexpr int ctrlAt = 3; // Ctrl-@, the NUL byte
+inline constexpr int f1 = 59;    // F1..F10 are 59..68
 inline constexpr int home = 71;
 inline constexpr int up = 72;
 inline constexpr int pageUp = 73;

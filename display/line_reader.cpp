@@ -5,6 +5,7 @@
 #include "cp866.h"
 #include "private/console_hooks.h"
 #include "private/input_source.h"
+#include "private/test_seams.h"
 #include "text_screen.h"
 
 #include <charconv>
@@ -358,6 +359,17 @@ int readKey() {
     }
     return key.code;
 }
+
+namespace test_seams {
+
+void useInput(std::string_view bytes) {
+    const console_hooks::Input* hooks = reader.hooks;
+    reader = ReaderState{};
+    reader.hooks = hooks;
+    input_source::useBytes(bytes);
+}
+
+} // namespace test_seams
 
 namespace console_hooks {
 

@@ -6,6 +6,7 @@
 #include "private/console_hooks.h"
 #include "private/output_sink.h"
 #include "private/terminal.h"
+#include "private/test_seams.h"
 
 #include <array>
 #include <cerrno>
@@ -23,6 +24,7 @@ struct EndState {
     std::size_t hookCount = 0;
     bool ending = false;
     void (*errorScreen)(std::string_view report) = nullptr;
+    test_seams::EndSeam seam = nullptr;
 };
 EndState ends;
 
@@ -142,6 +144,9 @@ void addExitHook(ExitHook hook) {
 }
 
 void endProgram(int exitCode) {
+    if (ends.seam != nullptr) {
+        ends.seam(exitCode);
+    }
     std::_Exit(finish(exitCode));
 }
 
@@ -159,6 +164,9 @@ void reportRuntimeError(int errorNumber, std::string_view detail) {
 }
 
 void runtimeError(int errorNumber, std::string_view detail) {
+    if (ends.seam != nullptr) {
+        ends.seam(errorNumber);
+    }
     if (ends.ending) {
         // an error while the program ends: its report, then the end goes on
         reportRuntimeError(errorNumber, detail);
@@ -171,9 +179,20 @@ void runtimeError(int errorNumber, std::string_view detail) {
 }
 
 void interruptProgram(int signalNumber) {
+    if (ends.seam != nullptr) {
+        ends.seam(128 + signalNumber);
+    }
     finish(128 + signalNumber);
     std::_Exit(128 + signalNumber);
 }
+
+namespace test_seams {
+
+void setEndSeam(EndSeam seam) {
+    ends.seam = seam;
+}
+
+} // namespace test_seams
 
 namespace console_hooks {
 

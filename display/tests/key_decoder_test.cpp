@@ -33,6 +33,7 @@ const KeyCase keyCases[] = {
     {"ESC [ at the end is Esc", "\x1b[", true, KeyBytes::single, {27, 0, 0}, 1},
     {"a byte of UTF-8 alone", "\xd0\x99", false, KeyBytes::single, {0xD0, 0, 0}, 1},
     {"DEL is a byte", "\x7f", false, KeyBytes::single, {127, 0, 0}, 1},
+    {"NUL is Ctrl-@", std::string(1, '\0'), false, KeyBytes::single, {0, 3, 0}, 1},
     {"BS as UTF-8 is Backspace", "\b", false, KeyBytes::utf8, {8, 0, 0}, 1},
     {"DEL as UTF-8 is Backspace", "\x7f", false, KeyBytes::utf8, {8, 0, 0}, 1},
     {"Cyrillic letter is one key", "\xd0\x99!", false, KeyBytes::utf8, {0x89, 0, U'Й'}, 2},
