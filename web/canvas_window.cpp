@@ -1,0 +1,353 @@
+// The window presenter of the web page: the 640x480 surface in a canvas, and
+// the keys typed into the page.
+//
+// The page (page.js) owns the canvas, the cursor's layer over it, the line
+// under it and the keys; this file hands it what changed of the shown surface,
+// at refresh() and wait(), and keeps the keys the page pushes. wait() suspends
+// the program (ASYNCIFY) until the page has a key for it: nothing spins.
+#include "window.h"
+
+#include "png_picture.h"
+#include "screen.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <emscripten.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowState {
+    bool open = false;
+    Surface* shown = nullptr;
+    Surface* text = nullptr; // the surface the window opened with: the text screen
+    std::string title = "organclock";
+    std::string pictureName = "organclock";
+    bool needsWhole = false;
+    bool collectKeys = false;
+    std::deque<Key> keys;
+    window::CursorSpot cursor = nullptr;
+    ScreenRect cursorShown; // where the page shows the cursor; empty for none
+    void (*closeAction)() = nullptr;
+    bool closed = false;
+    std::array<uint8_t, screenWidth * screenHeight> presented{}; // what the canvas shows
+};
+WindowState win;
+
+// ---- the page's side ---------------------------------------------------------
+
+// The palette, once: 16 RGB triples.
+EM_JS(void, pageSetPalette, (const uint8_t* rgb), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.setPalette(HEAPU8.slice(rgb, rgb + 48));
+    }
+});
+
+// The rectangle (left, top, width, height) of the 640-pixel-wide picture
+// `pixels` (palette numbers) drawn into the canvas.
+EM_JS(void, pagePut, (const uint8_t* pixels, int left, int top, int width, int height), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.put(HEAPU8, pixels, left, top, width, height);
+    }
+});
+
+// The cursor's rectangle and colour; width 0 hides it.
+EM_JS(void, pageCursor, (int left, int top, int width, int height, int colour), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.cursor(left, top, width, height, colour);
+    }
+});
+
+EM_JS(void, pageTitle, (const char* title), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.title(UTF8ToString(title));
+    }
+});
+
+// What the program does now, for the page's state: 0 runs, 1 waits for a
+// line, 2 waits for a key; `reads` input operations begun, `shots` the points
+// of the run at which a headless run writes a snapshot.
+EM_JS(void, pageState, (int waiting, int reads, int shots), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.state(waiting, reads, shots);
+    }
+});
+
+// Suspends the program until the page has pushed a key (or closed).
+EM_ASYNC_JS(void, pageAwaitKey, (), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        await page.nextKey();
+    }
+});
+
+EM_JS(void, pageDownload, (const char* name, const uint8_t* data, int size, const char* type), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.download(UTF8ToString(name), HEAPU8.slice(data, data + size), UTF8ToString(type));
+    }
+});
+
+int reads = 0; // input operations begun
+int shots = 0; // snapshot points: input operations, graphics closed
+
+bool sameRect(const ScreenRect& a, const ScreenRect& b) {
+    return (a.empty() && b.empty()) ||
+           (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
+}
+
+// Rows of the rectangle that differ from what the canvas shows, narrowed to
+// the columns that differ: only they are put into the canvas.
+ScreenRect differing(const ScreenRect& rect) {
+    ScreenRect found;
+    const uint8_t* now = win.shown->pixels.data();
+    for (int y = rect.top; y <= rect.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * screenWidth;
+        int x = rect.left;
+        while (x <= rect.right && now[row + x] == win.presented[row + x]) {
+            ++x;
+        }
+        if (x > rect.right) {
+            continue;
+        }
+        int last = rect.right;
+        while (now[row + last] == win.presented[row + last]) {
+            --last;
+        }
+        found.add({x, y, last, y});
+    }
+    return found;
+}
+
+void present() {
+    if (!win.open || win.shown == nullptr) {
+        return;
+    }
+    ScreenRect changed = win.shown->takeChanged();
+    if (win.needsWhole) {
+        changed = wholeScreen;
+        win.needsWhole = false;
+    }
+    if (!changed.empty()) {
+        const ScreenRect part = differing(changed);
+        if (!part.empty()) {
+            pagePut(win.shown->pixels.data(), part.left, part.top, part.right - part.left + 1,
+                    part.bottom - part.top + 1);
+            for (int y = part.top; y <= part.bottom; ++y) {
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * screenWidth + static_cast<std::size_t>(part.left);
+                std::memcpy(win.presented.data() + at, win.shown->pixels.data() + at,
+                            static_cast<std::size_t>(part.right - part.left + 1));
+            }
+        }
+    }
+    ScreenRect spot;
+    uint8_t colour = 7;
+    if (win.cursor == nullptr || !win.cursor(spot, colour)) {
+        spot = {};
+    }
+    if (!sameRect(spot, win.cursorShown)) {
+        win.cursorShown = spot;
+        pageCursor(spot.left, spot.top, spot.empty() ? 0 : spot.right - spot.left + 1,
+                   spot.empty() ? 0 : spot.bottom - spot.top + 1, colour);
+    }
+}
+
+std::string localStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+} // namespace
+
+// ---- called by the page ------------------------------------------------------
+
+extern "C" {
+
+// A key without a character (code 0 and a scan code), or a control key (Enter,
+// Esc, Backspace, Tab: its code).
+EMSCRIPTEN_KEEPALIVE void organclock_key(int code, int scan) {
+    if (win.collectKeys) {
+        win.keys.push_back({code, scan, 0});
+    }
+}
+
+// A typed character (a Unicode code point).
+EMSCRIPTEN_KEEPALIVE void organclock_character(int codePoint) {
+    if (win.collectKeys && codePoint >= 0x20) {
+        win.keys.push_back(characterKey(static_cast<char32_t>(codePoint)));
+    }
+}
+
+// F12 or the page's button: the screen shown, as a PNG download named after
+// the program and the local time. False where it could not be written.
+EMSCRIPTEN_KEEPALIVE int organclock_save_picture() {
+    if (win.shown == nullptr) {
+        return 0;
+    }
+    const std::string name = win.pictureName + "-" + localStamp() + ".png";
+    const std::string path = "/tmp/" + name;
+    const PngResult saved =
+        writePalettePng(path, win.shown->pixels.data(), screenWidth, screenHeight);
+    if (!saved.problem.empty()) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes;
+    if (std::FILE* file = std::fopen(saved.path.c_str(), "rb")) {
+        uint8_t chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        std::fclose(file);
+    }
+    std::remove(saved.path.c_str());
+    if (bytes.empty()) {
+        return 0;
+    }
+    pageDownload(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), "image/png");
+    return 1;
+}
+
+} // extern "C"
+
+namespace window {
+
+bool startVideo() {
+    return true;
+}
+
+std::string_view failure() {
+    return "the page has no canvas";
+}
+
+bool open(std::string_view title, Surface* shown) {
+    if (win.open) {
+        return true;
+    }
+    uint8_t rgb[48];
+    for (int i = 0; i < 16; ++i) {
+        rgb[i * 3] = screenPalette[i].red;
+        rgb[i * 3 + 1] = screenPalette[i].green;
+        rgb[i * 3 + 2] = screenPalette[i].blue;
+    }
+    pageSetPalette(rgb);
+    win.open = true;
+    win.shown = shown;
+    win.text = shown;
+    win.keys.clear();
+    win.needsWhole = true;
+    win.presented.fill(0xFF); // nothing shown yet
+    setTitle(title);
+    pageTitle(win.title.c_str());
+    return true;
+}
+
+void show(Surface* shown) {
+    if (win.shown != win.text && shown == win.text) {
+        ++shots; // graphics closed: a headless run writes a snapshot here
+    }
+    win.shown = shown;
+    win.needsWhole = true;
+}
+
+void close() {
+    win.open = false;
+    win.keys.clear();
+}
+
+void shutdown() {
+    present(); // the last screen stays in the canvas
+    if (win.shown != nullptr) {
+        ++shots; // after the last output
+    }
+    pageCursor(0, 0, 0, 0, 0);
+    pageState(0, reads, shots);
+    close();
+}
+
+bool isOpen() {
+    return win.open;
+}
+
+void setTitle(std::string_view title) {
+    if (win.title == title) {
+        return;
+    }
+    win.title = title;
+    if (win.open) {
+        pageTitle(win.title.c_str());
+    }
+}
+
+void setPictureName(std::string_view name) {
+    win.pictureName = name;
+}
+
+void markChanged() {
+    // The page shows nothing before the program waits: what is drawn meanwhile
+    // is shown at the next refresh() or wait().
+}
+
+void refresh() {
+    // Called at the start of every input operation.
+    ++reads;
+    ++shots;
+    present();
+    pageState(0, reads, shots);
+}
+
+void setCollectKeys(bool collect) {
+    win.collectKeys = collect;
+    win.keys.clear();
+}
+
+bool takeKey(Key& key) {
+    if (win.keys.empty()) {
+        return false;
+    }
+    key = win.keys.front();
+    win.keys.pop_front();
+    return true;
+}
+
+void setCursor(CursorSpot spot) {
+    win.cursor = spot;
+}
+
+void setCloseAction(void (*action)()) {
+    win.closeAction = action;
+}
+
+bool wasClosed() {
+    return win.closed;
+}
+
+bool wait(bool watchInput) {
+    if (watchInput) {
+        return true; // the page has no standard input: let the reader find its end
+    }
+    present();
+    while (win.keys.empty() && !win.closed) {
+        pageState(win.cursorShown.empty() ? 2 : 1, reads, shots);
+        pageAwaitKey();
+        present();
+    }
+    pageState(0, reads, shots);
+    return false;
+}
+
+} // namespace window
