@@ -8,8 +8,10 @@
 #include "private/test_seams.h"
 #include "text_screen.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -270,8 +272,16 @@ double readReal() {
         digits += token.fraction;
     }
     double value = 0;
+#ifdef __EMSCRIPTEN__
+    // emscripten's C++ library has no from_chars for double; strtod reads
+    // these digits alike (no locale is set) and reports a range error alike.
+    errno = 0;
+    value = std::strtod(digits.c_str(), nullptr);
+    const std::errc ec = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#else
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     (void)end;
+#endif
     if (ec != std::errc() || token.whole.size() >= NumberToken::keptDigits) {
         malformed(token, "number out of range");
     }

@@ -98,7 +98,8 @@ std::vector<uint8_t> encode(const uint8_t* pixels, int width, int height) {
     std::vector<uint8_t> header;
     putBig32(header, static_cast<uint32_t>(width));
     putBig32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {4, 3, 0, 0, 0}); // 4 bits, palette, deflate, no filter method, no interlace
+    header.insert(header.end(),
+                  {4, 3, 0, 0, 0}); // 4 bits, palette, deflate, no filter method, no interlace
     putChunk(png, "IHDR", header);
     std::vector<uint8_t> palette;
     for (const ScreenColour& c : screenPalette) {
