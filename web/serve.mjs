@@ -1,0 +1,76 @@
+// A static server for the built page folder, on 127.0.0.1 only: the port
+// asked for or the next free one, .wasm as application/wasm.
+//
+//   node web/serve.mjs FOLDER [PORT]     serves until Ctrl-C, printing the address
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+function handler(root) {
+  return async (request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    let path = decodeURIComponent(url.pathname);
+    if (path.endsWith('/')) {
+      path += 'index.html';
+    }
+    const file = normalize(join(root, path));
+    if (file !== root && !file.startsWith(root + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length,
+        'Cache-Control': 'no-cache',
+      });
+      response.end(request.method === 'HEAD' ? undefined : body);
+    } catch {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    }
+  };
+}
+
+// Listens on 127.0.0.1 at `port` or the next free port (0: any free port);
+// resolves to the server and its port.
+export function serve(folder, port = 8000) {
+  const root = resolve(folder);
+  return new Promise((done, fail) => {
+    const attempt = (p) => {
+      const server = createServer(handler(root));
+      server.once('error', (error) => {
+        if (error.code === 'EADDRINUSE' && p !== 0 && p < 65535) {
+          attempt(p + 1);
+        } else {
+          fail(error);
+        }
+      });
+      server.listen(p, '127.0.0.1', () => done({ server, port: server.address().port }));
+    };
+    attempt(port);
+  });
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const folder = process.argv[2];
+  if (!folder) {
+    console.error('usage: node serve.mjs FOLDER [PORT]');
+    process.exit(2);
+  }
+  const { port } = await serve(folder, process.argv[3] ? Number(process.argv[3]) : 8000);
+  console.log(`Serving ${folder} at http://127.0.0.1:${port}/ (Ctrl-C ends)`);
+  process.on('SIGINT', () => process.exit(0));
+}
