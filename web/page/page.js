@@ -5,7 +5,8 @@
 // For tests, window.organclock tells where the run is: `reads` input
 // operations begun, `shots` the points at which a headless run would have
 // written a snapshot, `waiting` "line" or "key" while the program waits for
-// keys (else ""), `ended` and `exitCode` at its end.
+// keys (else ""), `keysPushed` the keys handed to it, `ended` and `exitCode`
+// at its end.
 (function () {
   'use strict';
 
@@ -40,6 +41,7 @@
     runtimeError: null,
     firstPromptMs: null, // from the start of loading to the first wait for keys
     lastKeyToWaitMs: null, // from the last key pushed to the next wait
+    keysPushed: 0,   // keys handed to the program in this run
     picturesSaved: 0,
     printsOffered: 0,
   };
@@ -181,6 +183,7 @@
 
   function wakeProgram() {
     lastKeyAt = performance.now();
+    state.waiting = '';
     if (wake) {
       const w = wake;
       wake = null;
@@ -193,6 +196,7 @@
       return;
     }
     module._organclock_key(code, scan);
+    state.keysPushed += 1;
     wakeProgram();
   }
 
@@ -202,6 +206,7 @@
     }
     for (const ch of text) {
       module._organclock_character(ch.codePointAt(0));
+      state.keysPushed += 1;
     }
     wakeProgram();
   }
@@ -267,7 +272,8 @@
     screen.focus();
   });
 
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+  // A touch screen without a fine pointer (no mouse, likely no keyboard).
+  if (navigator.maxTouchPoints > 0 && window.matchMedia && !window.matchMedia('(any-pointer: fine)').matches) {
     touchBar.hidden = false;
   }
 
@@ -310,6 +316,7 @@
     state.ended = false;
     state.exitCode = null;
     state.runtimeError = null;
+    state.keysPushed = 0;
     printJobs.clear();
     wake = null;
     lastKeyAt = 0;
