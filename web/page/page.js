@@ -343,6 +343,19 @@
     screen.focus();
   }
 
+  // The program's end unwinds it with an ExitStatus thrown from within the
+  // resumed wait: that is the end (onExit has run), not an error.
+  window.addEventListener('unhandledrejection', function (event) {
+    if (event.reason && event.reason.name === 'ExitStatus') {
+      event.preventDefault();
+    }
+  });
+  window.addEventListener('error', function (event) {
+    if (event.error && event.error.name === 'ExitStatus') {
+      event.preventDefault();
+    }
+  });
+
   againButton.addEventListener('click', start);
   start();
 })();

@@ -18,12 +18,10 @@
 import { spawnSync } from 'node:child_process';
 import { chmodSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { serve } from '../serve.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const [nativeBin, buildWeb] = process.argv.slice(2).map((p) => p && resolve(p));
 if (!nativeBin || !buildWeb) {
   console.error('usage: node run-tests.mjs NATIVE_BIN_DIR BUILD_WEB_DIR');
@@ -349,6 +347,7 @@ async function pageRun(browser, port, run, native, folder, downloads, downloadsD
   let mismatches = [];
   let pushed = 0;
   let enters = 0;
+  let saved = false;
   // Waits until the program has taken every key sent and waits for more (or ended).
   const settle = () => page.waitForFunction(
     (n) => window.organclock.ended || (window.organclock.waiting !== '' && window.organclock.keysPushed === n),
@@ -371,19 +370,20 @@ async function pageRun(browser, port, run, native, folder, downloads, downloadsD
     await settle();
     if (await page.evaluate(() => window.organclock.ended)) break;
     const shot = await compareNow();
-    if (run.picture && enters === run.picture && !downloads.size) {
+    if (run.picture && enters === run.picture && !saved) {
+      saved = true;
       await page.keyboard.press('F12');
       await downloadsDone(1);
-      const saved = [...downloads.values()][0];
-      check(/^[a-z-]+-\d{8}-\d{6}\.png$/.test(saved.name) && saved.name.startsWith(run.program + '-'),
-        `page: ${run.name}: F12 downloads ${run.program}-YYYYMMDD-HHMMSS.png`, saved.name);
+      const picture = [...downloads.values()][0];
+      check(/^[a-z-]+-\d{8}-\d{6}\.png$/.test(picture.name) && picture.name.startsWith(run.program + '-'),
+        `page: ${run.name}: F12 downloads ${run.program}-YYYYMMDD-HHMMSS.png`, picture.name);
       let same = false;
       try {
-        same = samePicture(decodePng(readFileSync(join(folder, saved.name))), native.pictures[shot - 1]);
+        same = samePicture(decodePng(readFileSync(join(folder, picture.name))), native.pictures[shot - 1]);
       } catch (error) {
-        saved.problem = String(error);
+        picture.problem = String(error);
       }
-      check(same, `page: ${run.name}: the saved PNG decodes to the native snapshot ${shot} (palette and pixels)`, saved.problem || '');
+      check(same, `page: ${run.name}: the saved PNG decodes to the native snapshot ${shot} (palette and pixels)`, picture.problem || '');
       downloads.clear();
     }
     if (kind === 'key') {
