@@ -443,21 +443,29 @@ async function pageRun(browser, port, run, native, folder, downloads, downloadsD
   await page.close();
 }
 
-// The processor time the page takes while it waits at a prompt, the cursor
-// blinking: over a window of two seconds.
+// The processor time the page's main thread takes while the program waits:
+// at a prompt (the cursor blinking), and on a picture waiting for a key; each
+// over a window of two seconds.
 async function idleMeasurement(browser, port) {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
   const session = await page.createCDPSession();
   await session.send('Performance.enable');
   const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const before = await metric();
   const windowMs = 2000;
-  await new Promise((done) => setTimeout(done, windowMs)); // the measuring window itself
-  const after = await metric();
-  const busy = (after.TaskDuration - before.TaskDuration) * 1000;
-  measurements.push(`idle page at a prompt: ${busy.toFixed(1)} ms of main-thread work in ${windowMs} ms (${(busy / windowMs * 100).toFixed(2)} %)`);
+  const measure = async (where) => {
+    const before = await metric();
+    await new Promise((done) => setTimeout(done, windowMs)); // the measuring window itself
+    const after = await metric();
+    const busy = (after.TaskDuration - before.TaskDuration) * 1000;
+    measurements.push(`idle page ${where}: ${busy.toFixed(1)} ms of main-thread work in ${windowMs} ms (${(busy / windowMs * 100).toFixed(2)} %)`);
+  };
+  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await measure('at a prompt, the cursor blinking');
+  await page.keyboard.type('1990');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 5);
+  await measure('on the wheel, waiting for a key');
   await page.close();
 }
 
