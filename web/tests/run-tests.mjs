@@ -19,7 +19,7 @@ import { spawnSync } from 'node:child_process';
 import { chmodSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { gzipSync, inflateSync } from 'node:zlib';
 import { serve } from '../serve.mjs';
 
 const [nativeBin, buildWeb] = process.argv.slice(2).map((p) => p && resolve(p));
@@ -312,6 +312,7 @@ async function pageTests(natives) {
         check(false, `page: ${run.name}: runs through`, String(error && error.stack || error));
       }
     }
+    await scaling(browser, port);
     await idleMeasurement(browser, port);
   } finally {
     await browser.close();
@@ -469,9 +470,45 @@ async function idleMeasurement(browser, port) {
   await page.close();
 }
 
+// Every file a program's page loads, each compressed with gzip -9.
+function pageWeights() {
+  const site = join(buildWeb, 'site');
+  for (const program of ['birth-tables', 'organ-pictures']) {
+    const files = [`${program}.html`, 'page.js', 'page.css', `${program}.js`, `${program}.wasm`];
+    const sizes = files.map((f) => gzipSync(readFileSync(join(site, f)), { level: 9 }).length);
+    const total = sizes.reduce((a, b) => a + b, 0);
+    measurements.push(`${program}: page weight ${(total / 1000).toFixed(1)} kB compressed (${files.map((f, i) => `${f} ${(sizes[i] / 1000).toFixed(1)}`).join(', ')})`);
+    check(total < 400000, `${program}: the page weighs under 400 kB compressed`, `${total} bytes`);
+  }
+}
+
+// The screen's size in the page: the largest whole factor that fits, or
+// scaled down, its aspect kept, where 640x480 does not fit.
+async function scaling(browser, port) {
+  const page = await browser.newPage();
+  for (const [w, h] of [[1400, 1300], [2000, 1200], [800, 700], [500, 500]]) {
+    await page.setViewport({ width: w, height: h });
+    await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
+    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    const size = await page.evaluate(() => {
+      const r = document.getElementById('frame').getBoundingClientRect();
+      const lines = document.getElementById('tools').getBoundingClientRect();
+      return { width: r.width, height: r.height, right: r.right, bottom: lines.bottom };
+    });
+    const factor = size.width / 640;
+    const whole = Number.isInteger(factor) && size.height === 480 * factor;
+    const fits = size.right <= w && size.bottom <= h;
+    const nextTooBig = (factor + 1) * 640 > w || (factor + 1) * 480 + (size.bottom - size.height) > h;
+    const ok = factor >= 1 ? whole && fits && nextTooBig : fits && Math.abs(size.width / size.height - 4 / 3) < 0.01;
+    check(ok, `page: in a ${w}x${h} view the screen is ${size.width}x${size.height}`, JSON.stringify(size));
+  }
+  await page.close();
+}
+
 // ---- the whole ----------------------------------------------------------------
 
 try {
+  pageWeights();
   unitTests();
   const natives = runs.map((run, i) => nativeRun(run, i));
   runs.forEach((run, i) => nodeRun(run, i, natives[i]));
