@@ -25,6 +25,64 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+RunResult help(const Program& p) {
+    return runProgram({p.path, "--help"}, "");
+}
+
+TEST(CommandLine, HelpOnStandardOutput) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        RunResult r = help(p);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> text = lines(r.out);
+        ASSERT_GT(text.size(), 20u);
+        EXPECT_EQ(text[0], "Usage: " + p.name + " [--window]");
+        for (const std::string& line : text) {
+            EXPECT_LE(line.size(), 79u) << line;
+        }
+        EXPECT_EQ(runProgram({p.path, "-h"}, "").out, r.out);
+
+        // The beginning through a pipe that closes early, as `--help | head` does.
+        RunResult head =
+            runProgram({"bash", "-c", "set -o pipefail; \"$0\" --help | head -n 3", p.path}, "");
+        EXPECT_EQ(head.exitCode, 0) << head.err;
+        EXPECT_EQ(head.out, text[0] + "\n" + text[1] + "\n" + text[2] + "\n");
+    }
+}
+
+TEST(CommandLine, Version) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        RunResult r = runProgram({p.path, "--version"}, "");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, p.name + " (organclock) " + PROJECT_VERSION + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
+    const std::vector<std::vector<std::string>> arguments = {
+        {"--bogus"}, {"--window", "--bogus"}, {"1950"}, {"--bogus", "--help"}, {"-"}};
+    for (const Program& p : programs) {
+        for (const auto& args : arguments) {
+            SCOPED_TRACE(p.name + " " + args[0]);
+            std::vector<std::string> argv = {p.path};
+            argv.insert(argv.end(), args.begin(), args.end());
+            std::string bad = args[0] == "--window" ? args[1] : args[0];
+            // An answer waits on standard input: the dialogue does not start.
+            RunResult r = runProgram(argv, "1990\n");
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err,
+                      p.name + ": unknown argument '" + bad + "'; see '" + p.name + " --help'\n");
+        }
+    }
+}
+
+// The man pages are built with ORGANCLOCK_INSTALL_DATA.
+#ifdef MAN_DIR
+
 // The lines of the section under `heading`, up to the next line that starts
 // in column 0 (the man page) or the next empty line (the help).
 std::vector<std::string> section(const std::string& text, const std::string& heading,
@@ -83,65 +141,7 @@ std::set<std::string> names(const std::vector<Entry>& entries) {
     return result;
 }
 
-RunResult help(const Program& p) {
-    return runProgram({p.path, "--help"}, "");
-}
-
-TEST(CommandLine, HelpOnStandardOutput) {
-    for (const Program& p : programs) {
-        SCOPED_TRACE(p.name);
-        RunResult r = help(p);
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.err, "");
-        std::vector<std::string> text = lines(r.out);
-        ASSERT_GT(text.size(), 20u);
-        EXPECT_EQ(text[0], "Usage: " + p.name + " [--window]");
-        for (const std::string& line : text) {
-            EXPECT_LE(line.size(), 79u) << line;
-        }
-        EXPECT_EQ(runProgram({p.path, "-h"}, "").out, r.out);
-
-        // The beginning through a pipe that closes early, as `--help | head` does.
-        RunResult head =
-            runProgram({"bash", "-c", "set -o pipefail; \"$0\" --help | head -n 3", p.path}, "");
-        EXPECT_EQ(head.exitCode, 0) << head.err;
-        EXPECT_EQ(head.out, text[0] + "\n" + text[1] + "\n" + text[2] + "\n");
-    }
-}
-
-TEST(CommandLine, Version) {
-    for (const Program& p : programs) {
-        SCOPED_TRACE(p.name);
-        RunResult r = runProgram({p.path, "--version"}, "");
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.out, p.name + " (organclock) " + PROJECT_VERSION + "\n");
-        EXPECT_EQ(r.err, "");
-    }
-}
-
-TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
-    const std::vector<std::vector<std::string>> arguments = {
-        {"--bogus"}, {"--window", "--bogus"}, {"1950"}, {"--bogus", "--help"}, {"-"}};
-    for (const Program& p : programs) {
-        for (const auto& args : arguments) {
-            SCOPED_TRACE(p.name + " " + args[0]);
-            std::vector<std::string> argv = {p.path};
-            argv.insert(argv.end(), args.begin(), args.end());
-            std::string bad = args[0] == "--window" ? args[1] : args[0];
-            // An answer waits on standard input: the dialogue does not start.
-            RunResult r = runProgram(argv, "1990\n");
-            EXPECT_EQ(r.exitCode, 2);
-            EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err,
-                      p.name + ": unknown argument '" + bad + "'; see '" + p.name + " --help'\n");
-        }
-    }
-}
-
 TEST(CommandLine, HelpAndManPageAgree) {
-#ifndef MAN_DIR
-    GTEST_SKIP() << "the man pages are built with ORGANCLOCK_INSTALL_DATA";
-#else
     for (const Program& p : programs) {
         SCOPED_TRACE(p.name);
         RunOptions options;
@@ -170,7 +170,8 @@ TEST(CommandLine, HelpAndManPageAgree) {
             EXPECT_EQ(helpCodes[i].text, manCodes[i].text);
         }
     }
-#endif
 }
+
+#endif
 
 } // namespace
