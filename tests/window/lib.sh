@@ -281,6 +281,13 @@ has_pixel() {
     return 1
 }
 
+# colours_in FILE GEOMETRY: the colours of that part of the picture (WxH+X+Y),
+# as RRGGBB, sorted, on one line.
+colours_in() {
+    convert "$1" -crop "$2" +repage -depth 8 -unique-colors txt:- |
+        grep -o ' #[0-9A-Fa-f]\{6\}' | tr -d ' #' | tr 'a-f' 'A-F' | sort -u | xargs
+}
+
 # ---- the text screen: 80 columns x 30 rows of 8x16 cells, at twice the scale
 
 # text_rows FILE FIRST COUNT: the rows FIRST.. of the text screen, one line
