@@ -62,12 +62,13 @@ wait_for_text() {
     fail "the terminal never showed: $1"
 }
 
-# wait_for_window NAME: prints the window id once a window of that name is
-# mapped; the title may go on after the name with the keys that work.
+# wait_for_window NAME: prints the window id once a window of the program NAME
+# (its window class) is mapped; its title names the keys that work after the
+# program's name, in UTF-8, which this xdotool does not search.
 wait_for_window() {
     local id
     for _ in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "^$1( .*)?\$" 2>/dev/null | head -n1 || true)
+        id=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -n1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -77,7 +78,7 @@ wait_for_window() {
     fail "no window named $1 appeared"
 }
 
-window_count() { xdotool search --onlyvisible --name "^$1( .*)?\$" 2>/dev/null | wc -l || true; }
+window_count() { xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | wc -l || true; }
 
 # wait_for_no_window NAME
 wait_for_no_window() {
