@@ -133,3 +133,20 @@ function(organclock_program_files name appstream_id)
     install(FILES ${PROJECT_SOURCE_DIR}/desktop/${appstream_id}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endfunction()
+
+# The sanitizer run: the build of the sanitize preset (clang, AddressSanitizer
+# and UndefinedBehaviorSanitizer) runs the tests marked here, labelled
+# "sanitize"; leaks inside SDL and the X libraries are not counted.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
+    set(ORGANCLOCK_SANITIZED ON)
+else()
+    set(ORGANCLOCK_SANITIZED OFF)
+endif()
+function(organclock_sanitized_test test)
+    if(NOT ORGANCLOCK_SANITIZED)
+        return()
+    endif()
+    set(suppressions ${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp)
+    set_tests_properties(${test} PROPERTIES LABELS sanitize ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${suppressions}:print_suppressions=0;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endfunction()
