@@ -31,7 +31,8 @@ int16_t readNumber();        // rest of the line stays pending
 int16_t readNumberAndLine(); // then discards the rest of the line
 double readReal();           // rest of the line stays pending
 // The characters up to the line end, which stays pending; the first `maxChars`
-// are kept (UTF-8 characters are counted whole, never cut).
+// are kept (a UTF-8 character is counted whole, never cut: a lead byte and the
+// continuation bytes it announces; any other byte counts as one).
 std::string readText(std::size_t maxChars);
 char readChar();    // next character of the line, 13 at its end
 void discardLine(); // up to and including the next line end

@@ -3,6 +3,7 @@
 // come from meanwhile.
 #include "private/presenters.h"
 
+#include "command_line.h"
 #include "console.h"
 #include "graph.h"
 #include "png_picture.h"
@@ -241,10 +242,8 @@ void startWholeRun() {
 void startProgram(std::string_view name, int argc, char** argv) {
     driver.name = name;
     window::setPictureName(name);
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--window") {
-            driver.wholeRun = true;
-        }
+    if (takeCommandLine(name, argc, argv).wholeRun) {
+        driver.wholeRun = true;
     }
     if (driver.wholeRun) {
         startWholeRun();

@@ -12,8 +12,9 @@
 #include <string_view>
 
 // Call first: the program's name (window title, saved pictures) and its
-// command line. Where --window is given and no window can be opened, the
-// program ends at once with exit code 1 and a line saying why.
+// command line (command_line.h: --help, --version and an unknown argument end
+// the program at once). Where --window is given and no window can be opened,
+// the program ends at once with exit code 1 and a line saying why.
 void startProgram(std::string_view name, int argc, char** argv);
 
 // The keys that work while the program waits on a picture, for the window

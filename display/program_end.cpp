@@ -50,17 +50,24 @@ void resetColourNow() {
     }
 }
 
-// The terminal is put back, then the program dies of the signal as it would
-// have without a handler, so that whoever started it sees that.
-extern "C" void onSignal(int signalNumber) {
-    resetColourNow();
-    terminal::restore();
+// Takes the signal's default action now, from inside its handler; returns
+// where that action lets the program go on (a stop, once continued).
+void takeDefaultAction(int signalNumber) {
     ::signal(signalNumber, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signalNumber);
     ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signalNumber);
+    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+}
+
+// The terminal is put back, then the program dies of the signal as it would
+// have without a handler, so that whoever started it sees that.
+extern "C" void onSignal(int signalNumber) {
+    resetColourNow();
+    terminal::restore();
+    takeDefaultAction(signalNumber);
     ::_exit(128 + signalNumber);
 }
 
@@ -69,13 +76,7 @@ extern "C" void onSignal(int signalNumber) {
 extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
-    ::signal(signalNumber, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signalNumber);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signalNumber); // stops here until continued
-    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+    takeDefaultAction(signalNumber); // stops here until continued
     struct sigaction again {};
     again.sa_handler = onStop;
     sigemptyset(&again.sa_mask);

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <dlfcn.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -605,6 +607,12 @@ bool startVideo() {
     if (!loadSdl()) {
         win.failure = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
         return false;
+    }
+    // SDL hands the title to the display through the C library's character
+    // locale: one that reads UTF-8, or the key hints' dash never arrives.
+    const char* locale = std::setlocale(LC_CTYPE, "");
+    if (locale == nullptr || std::strcmp(::nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     // The console owns the signals.
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

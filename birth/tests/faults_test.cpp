@@ -22,6 +22,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer the program's memory is the sanitizer's as much as
+// its own: the bounds on peak memory hold for the normal build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryMeasured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryMeasured = false;
+#else
+constexpr bool memoryMeasured = true;
+#endif
+#else
+constexpr bool memoryMeasured = true;
+#endif
+constexpr long memoryBoundKb = 16 * 1024;
+
 const std::string tableRun = typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n" + hourRun;
 
 struct WithLp {
@@ -117,7 +132,9 @@ TEST(Faults, AnswersFarTooLong) {
         RunResult r = runProgram({birthTables}, "", lp.options);
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_LT(r.maxRssKb, 16 * 1024) << "memory does not follow the input";
+        if (memoryMeasured) {
+            EXPECT_LT(r.maxRssKb, memoryBoundKb) << "memory does not follow the input";
+        }
         if (c.exitCode == 0) {
             EXPECT_EQ(nineteenDayRows(r.out), expectedRows(1, 4, 1, 2, "\n"));
         }
@@ -135,7 +152,9 @@ TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
     RunResult r = runProgram({birthTables}, "", lp.options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0" + std::string(15, '\x80') + "\r\n");
-    EXPECT_LT(r.maxRssKb, 16 * 1024);
+    if (memoryMeasured) {
+        EXPECT_LT(r.maxRssKb, memoryBoundKb);
+    }
 }
 
 TEST(Faults, OutputThatCannotBeWrittenIsRuntimeError101) {

@@ -1,0 +1,177 @@
+// Both programs' command line, end to end: --help, --version, unknown
+// arguments, and the help against the built man page.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+struct Program {
+    std::string name;
+    std::string path;
+};
+const Program programs[] = {{"birth-tables", BIRTH_TABLES}, {"organ-pictures", ORGAN_PICTURES}};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+RunResult help(const Program& p) {
+    return runProgram({p.path, "--help"}, "");
+}
+
+TEST(CommandLine, HelpOnStandardOutput) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        RunResult r = help(p);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> text = lines(r.out);
+        ASSERT_GT(text.size(), 20u);
+        EXPECT_EQ(text[0], "Usage: " + p.name + " [--window]");
+        for (const std::string& line : text) {
+            EXPECT_LE(line.size(), 79u) << line;
+        }
+        EXPECT_EQ(runProgram({p.path, "-h"}, "").out, r.out);
+
+        // The beginning through a pipe that closes early, as `--help | head` does.
+        RunResult head =
+            runProgram({"bash", "-c", "set -o pipefail; \"$0\" --help | head -n 3", p.path}, "");
+        EXPECT_EQ(head.exitCode, 0) << head.err;
+        EXPECT_EQ(head.out, text[0] + "\n" + text[1] + "\n" + text[2] + "\n");
+    }
+}
+
+TEST(CommandLine, Version) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        RunResult r = runProgram({p.path, "--version"}, "");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, p.name + " (organclock) " + PROJECT_VERSION + "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
+    const std::vector<std::vector<std::string>> arguments = {
+        {"--bogus"}, {"--window", "--bogus"}, {"1950"}, {"--bogus", "--help"}, {"-"}};
+    for (const Program& p : programs) {
+        for (const auto& args : arguments) {
+            SCOPED_TRACE(p.name + " " + args[0]);
+            std::vector<std::string> argv = {p.path};
+            argv.insert(argv.end(), args.begin(), args.end());
+            std::string bad = args[0] == "--window" ? args[1] : args[0];
+            // An answer waits on standard input: the dialogue does not start.
+            RunResult r = runProgram(argv, "1990\n");
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err,
+                      p.name + ": unknown argument '" + bad + "'; see '" + p.name + " --help'\n");
+        }
+    }
+}
+
+// The man pages are built with ORGANCLOCK_INSTALL_DATA.
+#ifdef MAN_DIR
+
+// The lines of the section under `heading`, up to the next line that starts
+// in column 0 (the man page) or the next empty line (the help).
+std::vector<std::string> section(const std::string& text, const std::string& heading,
+                                 bool manPage) {
+    std::vector<std::string> all = lines(text), result;
+    bool inside = false;
+    for (const std::string& line : all) {
+        if (line == heading) {
+            inside = true;
+        } else if (inside && (manPage ? !line.empty() && line[0] != ' ' : line.empty())) {
+            break;
+        } else if (inside) {
+            result.push_back(line);
+        }
+    }
+    return result;
+}
+
+struct Entry {
+    std::string term;
+    std::string text; // blanks made single; the man page's hyphenation undone
+};
+
+// Terms and their texts: in the help a term is indented by 2 and its text
+// follows after 2 or more blanks; in the man page a term is indented by 7 and
+// its text is on the lines below.
+std::vector<Entry> entries(const std::vector<std::string>& section, bool manPage) {
+    static const std::regex helpTerm("^  (\\S(?:\\S| \\S)*)(?:  +(.*))?$");
+    static const std::regex manTerm("^       (\\S.*)$");
+    std::vector<Entry> result;
+    for (const std::string& line : section) {
+        std::smatch m;
+        if (std::regex_match(line, m, manPage ? manTerm : helpTerm)) {
+            result.push_back({m[1], manPage ? "" : std::string(m[2])});
+        } else if (!result.empty()) {
+            std::string& text = result.back().text;
+            text += (text.empty() ? "" : " ") + std::regex_replace(line, std::regex("^ +"), "");
+        }
+    }
+    for (Entry& e : result) {
+        e.text = std::regex_replace(e.text, std::regex("\u2010 "), "");
+        e.text = std::regex_replace(e.text, std::regex(" +$"), "");
+    }
+    return result;
+}
+
+// The options and environment variables named by terms such as "-h, --help".
+std::set<std::string> names(const std::vector<Entry>& entries) {
+    std::set<std::string> result;
+    for (const Entry& e : entries) {
+        std::istringstream in(std::regex_replace(e.term, std::regex(","), " "));
+        for (std::string name; in >> name;) {
+            result.insert(name);
+        }
+    }
+    return result;
+}
+
+TEST(CommandLine, HelpAndManPageAgree) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        RunOptions options;
+        options.env["MANWIDTH"] = "80";
+        options.env["LC_ALL"] = "C.UTF-8";
+        RunResult man =
+            runProgram({"man", "--warnings", "-l", MAN_DIR "/" + p.name + ".1.gz"}, "", options);
+        ASSERT_EQ(man.exitCode, 0) << man.err;
+        EXPECT_EQ(man.err, "");
+        std::string helpText = help(p).out;
+
+        EXPECT_EQ(names(entries(section(helpText, "Options:", false), false)),
+                  names(entries(section(man.out, "OPTIONS", true), true)));
+        EXPECT_EQ(names(entries(section(helpText, "Environment:", false), false)),
+                  names(entries(section(man.out, "ENVIRONMENT", true), true)));
+
+        std::vector<Entry> helpCodes = entries(section(helpText, "Exit codes:", false), false);
+        // The man page's section ends with a sentence of its own.
+        std::vector<std::string> manSection = section(man.out, "EXIT STATUS", true);
+        std::vector<Entry> manCodes = entries(manSection, true);
+        ASSERT_FALSE(manCodes.empty());
+        manCodes.pop_back();
+        ASSERT_EQ(helpCodes.size(), manCodes.size());
+        for (std::size_t i = 0; i < helpCodes.size(); ++i) {
+            EXPECT_EQ(helpCodes[i].term, manCodes[i].term);
+            EXPECT_EQ(helpCodes[i].text, manCodes[i].text);
+        }
+    }
+}
+
+#endif
+
+} // namespace
