@@ -1,0 +1,2 @@
+# The project's version: the programs' --version, the man pages, the package.
+set(ORGANCLOCK_VERSION 1.0.0)
