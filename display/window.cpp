@@ -748,7 +748,12 @@ void refresh() {
     if (win.sdlWindow == nullptr) {
         return;
     }
-    handleEvents();
+    // A read that needs a key handles the window's events when it waits;
+    // here only when the display has sent some (a read that need not wait).
+    pollfd display{win.connectionFd, POLLIN, 0};
+    if (win.connectionFd < 0 || ::poll(&display, 1, 0) > 0) {
+        handleEvents();
+    }
     present();
 }
 

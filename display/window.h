@@ -39,7 +39,7 @@ void setPictureName(std::string_view name);
 // The shown surface has changed while the program draws: shown if a display
 // frame has passed since the first change not shown yet. Cheap when not.
 void markChanged();
-// Handles the window's events and shows what changed.
+// Shows what changed.
 void refresh();
 
 // Whether the window's keys are kept for takeKey or dropped.
