@@ -93,6 +93,7 @@
     } else if (state.waiting === 'key') {
       hintLine.textContent = 'Any key';
     }
+    fit();
   }
 
   // ---- downloads
@@ -230,8 +231,8 @@
   const buttonKeys = { left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', down: 'ArrowDown', enter: 'Enter', esc: 'Escape' };
 
   document.addEventListener('keydown', function (event) {
-    if (event.target === typing && event.key !== 'Enter') {
-      return; // the text field types through its input events
+    if (event.target === typing && !namedKeys[event.key]) {
+      return; // the text field types its characters through its input events
     }
     if (event.key === 'F12') {
       event.preventDefault();
@@ -250,6 +251,14 @@
     if ([...event.key].length === 1 && ((!event.ctrlKey && !event.metaKey && !event.altKey) || altGraph)) {
       event.preventDefault();
       pushText(event.key);
+    }
+  });
+
+  // An on-screen keyboard's Backspace in the empty field.
+  typing.addEventListener('beforeinput', function (event) {
+    if (event.inputType === 'deleteContentBackward' && typing.value === '') {
+      event.preventDefault();
+      pushKey(8, 0);
     }
   });
 
@@ -277,11 +286,23 @@
     touchBar.hidden = false;
   }
 
-  // ---- the size: the largest whole factor that fits, else scaled down
+  // ---- the size: the largest whole factor that fits, else scaled down;
+  // the lines under the canvas (as they wrap in this width) fit too.
+  function below() {
+    let room = 0;
+    for (const line of frame.parentElement.children) {
+      if (line !== frame && !line.hidden && line.tagName !== 'SCRIPT') {
+        const style = getComputedStyle(line);
+        room += line.getBoundingClientRect().height + parseFloat(style.marginTop) +
+          parseFloat(style.marginBottom);
+      }
+    }
+    return Math.ceil(room);
+  }
+
   function fit() {
-    const room = 6 * 24; // the lines under the canvas
-    const w = window.innerWidth;
-    const h = Math.max(1, window.innerHeight - room);
+    const w = document.documentElement.clientWidth;
+    const h = Math.max(1, document.documentElement.clientHeight - below());
     const whole = Math.floor(Math.min(w / width, h / height));
     const scale = whole >= 1 ? whole : Math.min(w / width, h / height);
     frame.style.width = Math.floor(width * scale) + 'px';
@@ -305,6 +326,7 @@
       (state.runtimeError !== null ? ' Runtime error ' + state.runtimeError : '');
     hintLine.textContent = '';
     endedLine.hidden = false;
+    fit();
     againButton.focus();
   }
 

@@ -31,6 +31,7 @@ const work = mkdtempSync(join(tmpdir(), 'organclock-web-'));
 let passed = 0;
 let failed = 0;
 const measurements = [];
+let KnownDevices; // puppeteer-core's, once it is loaded
 
 function check(ok, what, detail = '') {
   if (ok) {
@@ -156,6 +157,13 @@ const runs = [
     input: '1899\n1990\nx\n\x1b\n',
     picture: 2,
   },
+  {
+    // Characters typed into the page's text field, the other keys its buttons.
+    name: 'organ-pictures on a touch screen',
+    program: 'organ-pictures',
+    input: '18\b\b1990\n' + right + right + '\x1b[A\x1b[B\x1b[D\n\x1b\n',
+    touch: true,
+  },
 ];
 
 // The script as keys: [kind, value], kind "key" (a named key) or "char".
@@ -255,7 +263,7 @@ function findChromium() {
 async function pageTests(natives) {
   let puppeteer;
   try {
-    puppeteer = (await import('puppeteer-core')).default;
+    ({ default: puppeteer, KnownDevices } = await import('puppeteer-core'));
   } catch (error) {
     check(false, 'puppeteer-core is installed (npm ci in web/)', String(error));
     return;
@@ -333,11 +341,26 @@ async function canvasPixels(page) {
   return Buffer.from(base64, 'base64');
 }
 
+// A key as a touch screen's user gives it: a tap on the page's button for it,
+// or typed into the page's text field (Backspace there too).
+const touchButtons = { ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Enter: 'enter', Escape: 'esc' };
+async function touchKey(page, kind, value) {
+  if (kind === 'key' && touchButtons[value]) {
+    await page.tap(`#touch [data-key=${touchButtons[value]}]`);
+  } else {
+    await page.focus('#typing');
+    await page.keyboard.press(value);
+  }
+}
+
 async function pageRun(browser, port, run, native, folder, downloads, downloadsDone) {
   const page = await browser.newPage();
   const session = await page.createCDPSession();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
+  if (run.touch) {
+    await page.emulate(KnownDevices['Pixel 5']);
+  }
   const started = Date.now();
   await page.goto(`http://127.0.0.1:${port}/${run.program}.html`);
   await page.waitForFunction(() => window.organclock && window.organclock.waiting !== '', { timeout: 20000 });
@@ -387,7 +410,9 @@ async function pageRun(browser, port, run, native, folder, downloads, downloadsD
       check(same, `page: ${run.name}: the saved PNG decodes to the native snapshot ${shot} (palette and pixels)`, picture.problem || '');
       downloads.clear();
     }
-    if (kind === 'key') {
+    if (run.touch) {
+      await touchKey(page, kind, value);
+    } else if (kind === 'key') {
       await page.keyboard.press(value);
     } else {
       await session.send('Input.dispatchKeyEvent', { type: 'keyDown', key: value, text: value, unmodifiedText: value });
