@@ -20,8 +20,13 @@ const types = {
 
 function handler(root) {
   return async (request, response) => {
-    const url = new URL(request.url, 'http://localhost');
-    let path = decodeURIComponent(url.pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad address\n');
+      return;
+    }
     if (path.endsWith('/')) {
       path += 'index.html';
     }
@@ -64,13 +69,18 @@ export function serve(folder, port = 8000) {
   });
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+if (process.argv[1] && import.meta.url === pathToFileURL(resolve(process.argv[1])).href) {
   const folder = process.argv[2];
   if (!folder) {
     console.error('usage: node serve.mjs FOLDER [PORT]');
     process.exit(2);
   }
-  const { port } = await serve(folder, process.argv[3] ? Number(process.argv[3]) : 8000);
+  const asked = process.argv[3] === undefined ? 8000 : Number(process.argv[3]);
+  if (!Number.isInteger(asked) || asked < 1 || asked > 65535) {
+    console.error(`serve.mjs: not a port: ${process.argv[3]}`);
+    process.exit(2);
+  }
+  const { port } = await serve(folder, asked);
   console.log(`Serving ${folder} at http://127.0.0.1:${port}/ (Ctrl-C ends)`);
   process.on('SIGINT', () => process.exit(0));
 }

@@ -530,10 +530,46 @@ async function scaling(browser, port) {
   await page.close();
 }
 
+// ---- the static server -----------------------------------------------------------
+
+// The port asked for, or the next free one when it is taken; the page's files
+// with their types; nothing outside the folder; a malformed address answered.
+async function serverTests() {
+  const site = join(buildWeb, 'site');
+  const first = await serve(site, 0);
+  const second = await serve(site, first.port);
+  try {
+    check(second.port === first.port + 1, 'server: a taken port gives the next one', `${first.port} then ${second.port}`);
+    const base = `http://127.0.0.1:${second.port}`;
+    const get = async (path) => {
+      const response = await fetch(base + path);
+      await response.arrayBuffer();
+      return [response.status, response.headers.get('content-type')];
+    };
+    const cases = [
+      ['/', 200, 'text/html; charset=utf-8'],
+      ['/birth-tables.wasm', 200, 'application/wasm'],
+      ['/organ-pictures.js', 200, 'text/javascript; charset=utf-8'],
+      ['/..%2fCMakeCache.txt', 403, null], // the build's own files, beside the folder
+      ['/%E0%A4%A', 400, 'text/plain'],
+      ['/missing.html', 404, 'text/plain'],
+    ];
+    for (const [path, status, type] of cases) {
+      const [gotStatus, gotType] = await get(path);
+      check(gotStatus === status && (type === null || gotType === type), `server: ${path} gives ${status}${type ? ' ' + type : ''}`,
+        `${gotStatus} ${gotType}`);
+    }
+  } finally {
+    first.server.close();
+    second.server.close();
+  }
+}
+
 // ---- the whole ----------------------------------------------------------------
 
 try {
   pageWeights();
+  await serverTests();
   unitTests();
   const natives = runs.map((run, i) => nativeRun(run, i));
   runs.forEach((run, i) => nodeRun(run, i, natives[i]));
