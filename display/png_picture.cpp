@@ -1,5 +1,6 @@
 #include "png_picture.h"
 
+#include "private/numbered_name.h"
 #include "screen.h"
 
 #include <cerrno>
@@ -72,23 +73,6 @@ bool writeImage(std::FILE* file, const uint8_t* pixels, int width, int height, p
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
-}
-
-} // namespace
-
-namespace {
-
-// `path` with -n before its extension: picture.png, picture-2.png, ...
-std::string numbered(const std::string& path, int n) {
-    if (n == 1) {
-        return path;
-    }
-    const std::size_t slash = path.rfind('/');
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        dot = path.size();
-    }
-    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
 // A new, empty temporary file beside `path`; its descriptor, or -1.

@@ -1,6 +1,7 @@
 #include "printer.h"
 
 #include "console.h"
+#include "private/printer_backend.h"
 #include "private/printer_timeout.h"
 
 #include <algorithm>
@@ -176,6 +177,10 @@ int closeAtEnd(int exitCode) {
 
 } // namespace
 
+void printerSendLine(PrinterChannel& channel) {
+    sendLine(channel);
+}
+
 void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     (void)device; // "prn" is the only device the programs open
     static bool endRegistered = false;
@@ -187,20 +192,6 @@ void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     channel.open = true;
     channel.broken = !startLp(channel);
     openChannels.push_back(&channel);
-}
-
-void printerWrite(PrinterChannel& channel, std::string_view text) {
-    channel.pending.append(text);
-}
-
-void printerWriteInt(PrinterChannel& channel, long value, int width) {
-    appendInt(channel.pending, value, width);
-}
-
-void printerWriteLine(PrinterChannel& channel, std::string_view text) {
-    channel.pending.append(text);
-    channel.pending += "\r\n";
-    sendLine(channel);
 }
 
 int closeAllPrinters(std::string* why) {

@@ -4,6 +4,7 @@
 #include "cp866.h"
 #include "pictures_folder.h"
 #include "png_picture.h"
+#include "private/window_keys.h"
 #include "sdl_library.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -41,8 +41,7 @@ struct WindowState {
     int64_t changedSinceNs = 0;   // the first change not shown yet, while drawing; 0 none
     int64_t titleRestoreAtNs = 0; // when a message in the title gives way to the title; 0 none
 
-    bool collectKeys = false;
-    std::deque<Key> keys;
+    WindowKeys keys;
 
     window::CursorSpot cursor = nullptr;
     ScreenRect cursorSpot;  // where the cursor is now
@@ -449,14 +448,14 @@ void onKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     Key key{};
-    if (win.collectKeys && keyOf(keysym, key)) {
-        win.keys.push_back(key);
+    if (keyOf(keysym, key)) {
+        win.keys.push(key);
     }
 }
 
 // Typed characters, one key each.
 void onText(const char* text) {
-    if (!win.collectKeys) {
+    if (!win.keys.collecting()) {
         return;
     }
     const std::string_view typed = text;
@@ -464,7 +463,7 @@ void onText(const char* text) {
     while (pos < typed.size()) {
         const long cp = decodeUtf8(typed, pos);
         if (cp >= 0x20) {
-            win.keys.push_back(characterKey(static_cast<char32_t>(cp)));
+            win.keys.push(characterKey(static_cast<char32_t>(cp)));
         }
     }
 }
@@ -758,17 +757,11 @@ void refresh() {
 }
 
 void setCollectKeys(bool collect) {
-    win.collectKeys = collect;
-    win.keys.clear();
+    win.keys.setCollecting(collect);
 }
 
 bool takeKey(Key& key) {
-    if (win.keys.empty()) {
-        return false;
-    }
-    key = win.keys.front();
-    win.keys.pop_front();
-    return true;
+    return win.keys.take(key);
 }
 
 void setCursor(CursorSpot spot) {

@@ -8,13 +8,13 @@
 #include "window.h"
 
 #include "png_picture.h"
+#include "private/window_keys.h"
 #include "screen.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -28,8 +28,7 @@ struct WindowState {
     std::string title = "organclock";
     std::string pictureName = "organclock";
     bool needsWhole = false;
-    bool collectKeys = false;
-    std::deque<Key> keys;
+    WindowKeys keys;
     window::CursorSpot cursor = nullptr;
     ScreenRect cursorShown; // where the page shows the cursor; empty for none
     void (*closeAction)() = nullptr;
@@ -180,15 +179,13 @@ extern "C" {
 // A key without a character (code 0 and a scan code), or a control key (Enter,
 // Esc, Backspace, Tab: its code).
 EMSCRIPTEN_KEEPALIVE void organclock_key(int code, int scan) {
-    if (win.collectKeys) {
-        win.keys.push_back({code, scan, 0});
-    }
+    win.keys.push({code, scan, 0});
 }
 
 // A typed character (a Unicode code point).
 EMSCRIPTEN_KEEPALIVE void organclock_character(int codePoint) {
-    if (win.collectKeys && codePoint >= 0x20) {
-        win.keys.push_back(characterKey(static_cast<char32_t>(codePoint)));
+    if (codePoint >= 0x20) {
+        win.keys.push(characterKey(static_cast<char32_t>(codePoint)));
     }
 }
 
@@ -311,17 +308,11 @@ void refresh() {
 }
 
 void setCollectKeys(bool collect) {
-    win.collectKeys = collect;
-    win.keys.clear();
+    win.keys.setCollecting(collect);
 }
 
 bool takeKey(Key& key) {
-    if (win.keys.empty()) {
-        return false;
-    }
-    key = win.keys.front();
-    win.keys.pop_front();
-    return true;
+    return win.keys.take(key);
 }
 
 void setCursor(CursorSpot spot) {

@@ -6,6 +6,7 @@
 #include "printer.h"
 
 #include "console.h"
+#include "private/printer_backend.h"
 
 #include <emscripten.h>
 #include <string>
@@ -62,6 +63,10 @@ int closeAtEnd(int exitCode) {
 
 } // namespace
 
+void printerSendLine(PrinterChannel& channel) {
+    send(channel);
+}
+
 void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     (void)device; // "prn" is the only device the programs open
     static bool endRegistered = false;
@@ -73,20 +78,6 @@ void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     channel.open = true;
     channel.broken = false;
     jobs.push_back({&channel, ++lastId, {}});
-}
-
-void printerWrite(PrinterChannel& channel, std::string_view text) {
-    channel.pending.append(text);
-}
-
-void printerWriteInt(PrinterChannel& channel, long value, int width) {
-    appendInt(channel.pending, value, width);
-}
-
-void printerWriteLine(PrinterChannel& channel, std::string_view text) {
-    channel.pending.append(text);
-    channel.pending += "\r\n";
-    send(channel);
 }
 
 int closeAllPrinters(std::string* why) {

@@ -4,6 +4,7 @@
 // Adler-32. Written whole to a temporary name beside the file, then renamed.
 #include "png_picture.h"
 
+#include "private/numbered_name.h"
 #include "screen.h"
 
 #include <array>
@@ -121,19 +122,6 @@ std::vector<uint8_t> encode(const uint8_t* pixels, int width, int height) {
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", {});
     return png;
-}
-
-// `path` with -n before its extension: picture.png, picture-2.png, ...
-std::string numbered(const std::string& path, int n) {
-    if (n == 1) {
-        return path;
-    }
-    const std::size_t slash = path.rfind('/');
-    std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        dot = path.size();
-    }
-    return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
 bool exists(const std::string& path) {
