@@ -54,15 +54,11 @@
   const printJobs = new Map(); // id -> {kind, bytes, offered}
 
   // ---- the cursor: a layer over the canvas, blinking while a line is typed
-  const blinkMs = 250;
-  let blinkTimer = 0;
-  let cursorOn = false;
-
+  // (on for 250 ms, off for 250 ms: a CSS animation of its opacity, which the
+  // browser runs without the page's scripts). A cursor that moved shows at
+  // once and blinks from there.
   function stopBlink() {
-    if (blinkTimer) {
-      clearInterval(blinkTimer);
-      blinkTimer = 0;
-    }
+    cursorLayer.classList.remove('blinking');
   }
 
   function setCursor(left, top, w, h, colour) {
@@ -75,12 +71,9 @@
     const c = palette[colour & 15];
     cursorContext.fillStyle = 'rgb(' + (c & 255) + ',' + ((c >> 8) & 255) + ',' + ((c >> 16) & 255) + ')';
     cursorContext.fillRect(left, top, w, h);
-    cursorOn = true;
     cursorLayer.style.visibility = 'visible';
-    blinkTimer = setInterval(function () {
-      cursorOn = !cursorOn;
-      cursorLayer.style.visibility = cursorOn ? 'visible' : 'hidden';
-    }, blinkMs);
+    void cursorLayer.offsetWidth; // the animation starts again
+    cursorLayer.classList.add('blinking');
   }
 
   // ---- the line under the canvas

@@ -487,6 +487,13 @@ async function idleMeasurement(browser, port) {
     measurements.push(`idle page ${where}: ${busy.toFixed(1)} ms of main-thread work in ${windowMs} ms (${(busy / windowMs * 100).toFixed(2)} %)`);
   };
   await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  // The cursor blinks (250 ms on, 250 ms off): seen on and off within 700 ms.
+  const seen = new Set();
+  for (let i = 0; i < 7; ++i) {
+    seen.add(await page.evaluate(() => getComputedStyle(document.getElementById('cursor')).opacity));
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  check(seen.has('1') && seen.has('0'), 'page: the cursor blinks at a prompt', [...seen].join(' '));
   await measure('at a prompt, the cursor blinking');
   await page.keyboard.type('1990');
   await page.keyboard.press('Enter');
