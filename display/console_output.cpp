@@ -26,6 +26,7 @@ struct OutputState {
 };
 OutputState output;
 volatile sig_atomic_t colourWritten = 0;
+constexpr char resetColourCode[] = "\x1b[0m";
 
 bool colourEnabled() {
     if (output.colourMode < 0) {
@@ -137,8 +138,10 @@ void resetColour() {
     flushConsole();
 }
 
-bool colourWasWritten() {
-    return colourWritten != 0;
+void resetColourNow() {
+    if (colourWritten) {
+        writeAll(1, resetColourCode, sizeof resetColourCode - 1);
+    }
 }
 
 } // namespace output_sink

@@ -43,11 +43,13 @@ int finish(int exitCode) {
     return exitCode;
 }
 
-void resetColourNow() {
-    if (output_sink::colourWasWritten()) {
-        output_sink::writeAll(1, output_sink::resetColourCode,
-                              std::strlen(output_sink::resetColourCode));
-    }
+// The program's handler for a signal; interrupted system calls go on.
+void install(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
 }
 
 // Takes the signal's default action now, from inside its handler; returns
@@ -65,7 +67,7 @@ void takeDefaultAction(int signalNumber) {
 // The terminal is put back, then the program dies of the signal as it would
 // have without a handler, so that whoever started it sees that.
 extern "C" void onSignal(int signalNumber) {
-    resetColourNow();
+    output_sink::resetColourNow();
     terminal::restore();
     takeDefaultAction(signalNumber);
     ::_exit(128 + signalNumber);
@@ -77,10 +79,7 @@ extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
     takeDefaultAction(signalNumber); // stops here until continued
-    struct sigaction again {};
-    again.sa_handler = onStop;
-    sigemptyset(&again.sa_mask);
-    ::sigaction(signalNumber, &again, nullptr);
+    install(signalNumber, onStop);
     terminal::resume();
     errno = savedErrno;
 }
@@ -103,11 +102,7 @@ void handle(int signalNumber, void (*handler)(int)) {
     if (action.sa_handler == SIG_IGN) {
         return; // ignored when the program started: stays ignored
     }
-    action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(signalNumber, &action, nullptr);
+    install(signalNumber, handler);
 }
 
 // Before anything else: standard input, output and error are open (on
@@ -168,13 +163,9 @@ void runtimeError(int errorNumber, std::string_view detail) {
     if (ends.seam != nullptr) {
         ends.seam(errorNumber);
     }
-    if (ends.ending) {
-        // an error while the program ends: its report, then the end goes on
-        reportRuntimeError(errorNumber, detail);
-        terminal::restore();
-        std::_Exit(errorNumber);
-    }
     reportRuntimeError(errorNumber, detail);
+    // An error while the program ends (in an exit hook) leaves the end there:
+    // the hooks have run, the terminal is put back.
     finish(errorNumber);
     std::_Exit(errorNumber);
 }

@@ -5,8 +5,6 @@
 
 namespace output_sink {
 
-inline constexpr char resetColourCode[] = "\x1b[0m";
-
 struct WriteResult {
     bool ok;
     int error; // errno where not ok
@@ -16,7 +14,8 @@ struct WriteResult {
 WriteResult writeAll(int fd, const char* data, std::size_t size);
 // Writes the colour reset after coloured text, and whatever is pending.
 void resetColour();
-// Coloured text was written; safe in a signal handler.
-bool colourWasWritten();
+// Writes the colour reset at once, after coloured text; safe in a signal
+// handler (what is pending stays unwritten).
+void resetColourNow();
 
 } // namespace output_sink
