@@ -173,12 +173,12 @@ Key takeKey(KeyBytes form) {
     return key;
 }
 
-bool takeBufferedKey(Key& key, int escWaitMs, KeyBytes form) {
+bool takeBufferedKey(Key& key) {
     dropPairedLineFeed(false);
     if (in.untaken() == 0) {
         return false;
     }
-    key = decodeNext(escWaitMs, form);
+    key = decodeNext(terminalEscWaitMs, KeyBytes::single);
     return true;
 }
 

@@ -24,9 +24,6 @@ namespace {
 
 enum class Presenter { none, headless, window };
 
-// On a terminal a lone ESC waits this long for the rest of an arrow's sequence.
-constexpr int terminalEscWaitMs = 30;
-
 struct DriverState {
     std::string name = "organclock";
     std::string hint;
@@ -106,7 +103,7 @@ void waitForStandardInput() {
 Key chartKey() {
     for (;;) {
         Key key{};
-        if (input_source::takeBufferedKey(key, terminalEscWaitMs, KeyBytes::single)) {
+        if (input_source::takeBufferedKey(key)) {
             return key;
         }
         if (window::takeKey(key)) {

@@ -24,9 +24,9 @@ void takeLineEnd();
 // Takes the next key, blocking; the program ends with run-time error 100 at
 // the end of input. On a terminal, keys mode is on while it waits.
 Key takeKey(KeyBytes form);
-// A key from the bytes already read, if any. A lone ESC at the end waits
-// `escWaitMs` for the rest of a sequence.
-bool takeBufferedKey(Key& key, int escWaitMs, KeyBytes form);
+// A key (single bytes) from the bytes already read from the terminal, if
+// any. A lone ESC at the end waits a moment for the rest of a sequence.
+bool takeBufferedKey(Key& key);
 // Reads what standard input has now, without blocking; false at its end with
 // nothing left.
 bool readAvailable();
