@@ -61,14 +61,18 @@ int unicodeToCp866(char32_t cp) {
     return -1;
 }
 
+unsigned char cp866OrQuestion(char32_t cp) {
+    const int byte = unicodeToCp866(cp);
+    return static_cast<unsigned char>(byte < 0 ? '?' : byte);
+}
+
 std::string utf8ToCp866(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const long cp = decodeUtf8(utf8, pos);
-        const int byte = cp < 0 ? -1 : unicodeToCp866(static_cast<char32_t>(cp));
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        out += cp < 0 ? '?' : static_cast<char>(cp866OrQuestion(static_cast<char32_t>(cp)));
     }
     return out;
 }
@@ -84,35 +88,27 @@ std::string cp866ToUtf8(std::string_view bytes) {
 
 long decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    int length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
     if (lead < 0x80) {
         ++pos;
         return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1F;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0F;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07;
-        least = 0x10000;
-    } else {
+    }
+    const int length = utf8Length(lead);
+    if (length == 1) {
         ++pos;
         return -1;
     }
+    // By the sequence's length: the lead byte's bits, the least code point.
+    constexpr unsigned char leadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    constexpr char32_t leastOf[] = {0, 0, 0x80, 0x800, 0x10000};
+    char32_t cp = lead & leadBits[length];
+    const char32_t least = leastOf[length];
     if (text.size() - pos < static_cast<std::size_t>(length)) {
         ++pos;
         return -1;
     }
     for (int i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(next)) {
             ++pos;
             return -1;
         }

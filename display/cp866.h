@@ -15,6 +15,9 @@ char32_t cp866ToUnicode(unsigned char byte);
 // The byte of a code point, or -1 when code page 866 has none for it.
 int unicodeToCp866(char32_t cp);
 
+// The byte of a code point, or '?' when code page 866 has none for it.
+unsigned char cp866OrQuestion(char32_t cp);
+
 // UTF-8 text to bytes. Code points with no byte, and malformed UTF-8 (one per
 // offending byte), become '?'.
 std::string utf8ToCp866(std::string_view utf8);
@@ -30,6 +33,11 @@ long decodeUtf8(std::string_view text, std::size_t& pos);
 // How many bytes the UTF-8 sequence starting with `lead` has: 1 for ASCII and
 // for bytes that start no sequence.
 int utf8Length(unsigned char lead);
+
+// Whether `byte` continues a UTF-8 sequence (10xxxxxx) rather than starting one.
+inline bool isUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t cp);

@@ -14,8 +14,7 @@ DecodedKey take(Key key, std::size_t length) {
 } // namespace
 
 Key characterKey(char32_t character) {
-    const int code = unicodeToCp866(character);
-    return {code < 0 ? '?' : code, 0, character};
+    return {cp866OrQuestion(character), 0, character};
 }
 
 DecodedKey decodeKey(std::string_view bytes, bool complete, KeyBytes form) {
@@ -63,7 +62,7 @@ DecodedKey decodeKey(std::string_view bytes, bool complete, KeyBytes form) {
         // cannot continue it is there already.
         bool continuing = true;
         for (std::size_t i = 1; i < bytes.size(); ++i) {
-            continuing = continuing && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
+            continuing = continuing && isUtf8Continuation(static_cast<unsigned char>(bytes[i]));
         }
         if (continuing) {
             return take({}, 0);

@@ -46,8 +46,7 @@ void TextScreen::nextRow() {
 }
 
 void TextScreen::put(char32_t character) {
-    const int byte = unicodeToCp866(character);
-    drawCell(row_, column_, static_cast<unsigned char>(byte < 0 ? '?' : byte));
+    drawCell(row_, column_, cp866OrQuestion(character));
     if (++column_ == columns) {
         nextRow();
     }
