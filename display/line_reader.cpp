@@ -59,7 +59,7 @@ void typeLine() {
         if (key.code == keys::backspace && key.character == 0) {
             if (!line.empty()) {
                 std::size_t start = line.size() - 1;
-                while (start > 0 && (static_cast<unsigned char>(line[start]) & 0xC0) == 0x80) {
+                while (start > 0 && isUtf8Continuation(static_cast<unsigned char>(line[start]))) {
                     --start;
                 }
                 line.erase(start);
@@ -80,7 +80,7 @@ void typeLine() {
             }
         } else if (key.code != 0 && hooks.rawBytes) {
             // The pieces of a character go where its first byte went.
-            const bool continuing = (key.code & 0xC0) == 0x80;
+            const bool continuing = isUtf8Continuation(static_cast<unsigned char>(key.code));
             if (!continuing) {
                 droppingBytes = characters >= typedLineLimit;
                 characters += droppingBytes ? 0 : 1;
@@ -128,13 +128,22 @@ void fetchLine() {
     reader.haveLine = true;
 }
 
+// Takes what is left of standard input's current line and its end; keeps
+// its first bytes in `kept`, where given.
+void takeRestOfLine(std::string* kept = nullptr) {
+    for (int c = input_source::peekLineByte(); c >= 0; c = input_source::peekLineByte()) {
+        if (kept != nullptr && kept->size() < pendingLineLimit) {
+            *kept += static_cast<char>(c);
+        }
+        input_source::takeByte();
+    }
+    input_source::takeLineEnd();
+}
+
 // Takes the current line's end.
 void endLine() {
     if (!reader.typed) {
-        while (input_source::peekLineByte() >= 0) {
-            input_source::takeByte();
-        }
-        input_source::takeLineEnd();
+        takeRestOfLine();
     }
     reader.haveLine = false;
 }
@@ -143,6 +152,14 @@ void beginRead() {
     flushConsole();
     if (reader.hooks != nullptr && reader.hooks->beforeRead != nullptr) {
         reader.hooks->beforeRead();
+    }
+}
+
+// The start of a read from the current line: a new line when there is none.
+void beginLineRead() {
+    beginRead();
+    if (!reader.haveLine) {
+        fetchLine();
     }
 }
 
@@ -161,9 +178,8 @@ struct NumberToken {
     bool hasPoint = false;
     bool wellFormed = true; // so far: a sign, digits, at most one point
     std::string whole;      // digits before the point, without leading zeros
-    std::size_t wholeDigits = 0;
-    std::string fraction; // digits after the point, the first keptDigits
-    std::size_t fractionDigits = 0;
+    bool hasWhole = false;  // a digit before the point, zeros included
+    std::string fraction;   // digits after the point, the first keptDigits
 
     void add(char c) {
         if (length < quotedBytes) {
@@ -186,12 +202,11 @@ struct NumberToken {
             if (fraction.size() < keptDigits) {
                 fraction += c;
             }
-            ++fractionDigits;
         } else {
             if (!(whole.empty() && c == '0') && whole.size() < keptDigits) {
                 whole += c;
             }
-            ++wholeDigits;
+            hasWhole = true;
         }
     }
 };
@@ -236,7 +251,7 @@ NumberToken nextToken() {
 int16_t readNumber() {
     beginRead();
     const NumberToken token = nextToken();
-    if (!token.wellFormed || token.hasPoint || token.wholeDigits == 0) {
+    if (!token.wellFormed || token.hasPoint || !token.hasWhole) {
         malformed(token, "not a number");
     }
     // Integers are read as 32-bit values and kept in 16 bits.
@@ -262,8 +277,7 @@ int16_t readNumberAndLine() {
 double readReal() {
     beginRead();
     const NumberToken token = nextToken();
-    if (!token.wellFormed || token.wholeDigits == 0 ||
-        (token.hasPoint && token.fractionDigits == 0)) {
+    if (!token.wellFormed || !token.hasWhole || (token.hasPoint && token.fraction.empty())) {
         malformed(token, "not a number");
     }
     std::string digits = token.whole.empty() ? "0" : token.whole;
@@ -289,10 +303,7 @@ double readReal() {
 }
 
 std::string readText(std::size_t maxChars) {
-    beginRead();
-    if (!reader.haveLine) {
-        fetchLine();
-    }
+    beginLineRead();
     // The first maxChars characters are kept, a UTF-8 character whole: its
     // lead byte and as many continuation bytes as the lead byte announces; a
     // byte that belongs to no character counts as one.
@@ -300,7 +311,7 @@ std::string readText(std::size_t maxChars) {
     std::size_t chars = 0;
     int continuing = 0;
     for (int c = peekByte(); c >= 0; c = peekByte()) {
-        const bool continuation = (c & 0xC0) == 0x80;
+        const bool continuation = isUtf8Continuation(static_cast<unsigned char>(c));
         if (continuation && continuing > 0) {
             --continuing;
         } else {
@@ -316,10 +327,7 @@ std::string readText(std::size_t maxChars) {
 }
 
 char readChar() {
-    beginRead();
-    if (!reader.haveLine) {
-        fetchLine();
-    }
+    beginLineRead();
     const int c = peekByte();
     if (c < 0) {
         return '\r';
@@ -329,10 +337,7 @@ char readChar() {
 }
 
 void discardLine() {
-    beginRead();
-    if (!reader.haveLine) {
-        fetchLine();
-    }
+    beginLineRead();
     endLine();
 }
 
@@ -343,13 +348,7 @@ void setPendingLineAside() {
         return;
     }
     std::string rest;
-    for (int c = input_source::peekLineByte(); c >= 0; c = input_source::peekLineByte()) {
-        if (rest.size() < pendingLineLimit) {
-            rest += static_cast<char>(c);
-        }
-        input_source::takeByte();
-    }
-    input_source::takeLineEnd();
+    takeRestOfLine(&rest);
     reader.line = std::move(rest);
     reader.linePos = 0;
     reader.typed = true;
