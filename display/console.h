@@ -50,6 +50,7 @@ void reportRuntimeError(int errorNumber, std::string_view detail);
 
 // Functions registered here run on every end of the program that is not a
 // signal (normal, run-time error, interruptProgram), most recent first. Each
-// gets the exit code so far and returns the one to end with.
+// gets the exit code so far and returns the one to end with. A hook added
+// again keeps its first place and runs once.
 using ExitHook = int (*)(int exitCode);
 void addExitHook(ExitHook hook);

@@ -270,11 +270,7 @@ bool enterGraphics(Surface& graphics) {
         }
         return true;
     }
-    static bool exitHookAdded = false;
-    if (!exitHookAdded) {
-        addExitHook(closeWindowAtExit);
-        exitHookAdded = true;
-    }
+    addExitHook(closeWindowAtExit);
     driver.snapshotFolder = snapshotSetting();
     if (!driver.snapshotFolder.empty()) {
         driver.presenter = Presenter::headless;

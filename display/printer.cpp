@@ -183,11 +183,7 @@ void printerSendLine(PrinterChannel& channel) {
 
 void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     (void)device; // "prn" is the only device the programs open
-    static bool endRegistered = false;
-    if (!endRegistered) {
-        addExitHook(closeAtEnd);
-        endRegistered = true;
-    }
+    addExitHook(closeAtEnd);
     channel.pending.clear();
     channel.open = true;
     channel.broken = !startLp(channel);

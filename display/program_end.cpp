@@ -8,6 +8,7 @@
 #include "private/terminal.h"
 #include "private/test_seams.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -134,6 +135,10 @@ struct Startup {
 } // namespace
 
 void addExitHook(ExitHook hook) {
+    const auto added = ends.hooks.begin() + static_cast<std::ptrdiff_t>(ends.hookCount);
+    if (std::find(ends.hooks.begin(), added, hook) != added) {
+        return; // added before: it keeps its place
+    }
     if (ends.hookCount < ends.hooks.size()) {
         ends.hooks[ends.hookCount++] = hook;
     }
