@@ -17,6 +17,11 @@ struct ScreenRect {
     int right = -1;
     int bottom = -1;
     bool empty() const { return right < left || bottom < top; }
+    // The same pixels: any two empty rectangles are the same.
+    bool operator==(const ScreenRect& other) const {
+        return (empty() && other.empty()) || (left == other.left && top == other.top &&
+                                              right == other.right && bottom == other.bottom);
+    }
     // Widened to hold `other` too.
     void add(const ScreenRect& other);
 };

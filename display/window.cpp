@@ -69,11 +69,6 @@ int64_t nowNs() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-bool sameRect(const ScreenRect& a, const ScreenRect& b) {
-    return (a.empty() && b.empty()) ||
-           (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
-}
-
 bool inside(const ScreenRect& r, int x, int y) {
     return !r.empty() && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
@@ -87,7 +82,7 @@ ScreenRect visibleCursor() {
         win.cursorSpot = {};
         return {};
     }
-    if (!sameRect(spot, win.cursorSpot)) {
+    if (spot != win.cursorSpot) {
         win.cursorSpot = spot;
         win.blinkOn = true;
         win.nextBlinkAtNs = nowNs() + blinkNs;
@@ -212,7 +207,7 @@ int partsToDraw(const ScreenRect& changed, const ScreenRect& cursor, bool whole,
             }
         }
     }
-    if (!sameRect(cursor, win.cursorDrawn)) {
+    if (cursor != win.cursorDrawn) {
         markTiles(dirty, cursor);
         markTiles(dirty, win.cursorDrawn);
     }
@@ -235,22 +230,22 @@ int partsToDraw(const ScreenRect& changed, const ScreenRect& cursor, bool whole,
 }
 
 // Shows what changed of the shown surface and of the cursor; all of it after
-// an expose, a resize or a change of surface.
-void present() {
+// an expose, a resize or a change of surface. Whether it showed anything.
+bool present() {
     win.changedSinceNs = 0;
     if (win.sdlWindow == nullptr || win.shown == nullptr) {
-        return;
+        return false;
     }
     const ScreenRect changed = win.shown->takeChanged();
     const ScreenRect cursor = visibleCursor();
     bool whole = win.needsWhole;
     win.needsWhole = false;
-    if (!whole && changed.empty() && sameRect(cursor, win.cursorDrawn)) {
-        return;
+    if (!whole && changed.empty() && cursor == win.cursorDrawn) {
+        return false;
     }
     SDL_Surface* surface = sdl.GetWindowSurface(win.sdlWindow);
     if (surface == nullptr) {
-        return;
+        return false;
     }
     const int scale = wholeFactorScale(surface->w, surface->h);
     const int w = screenWidth * scale;
@@ -262,14 +257,14 @@ void present() {
         sdl.FreeSurface(win.converted);
         win.converted = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (win.converted == nullptr) {
-            return;
+            return false;
         }
         whole = true;
     }
     static ScreenRect parts[tileRows * tileColumns];
     const int count = partsToDraw(changed, cursor, whole, parts);
     if (count == 0) {
-        return;
+        return false;
     }
     if (whole) {
         fillBorders(surface, left, top, w, h);
@@ -285,7 +280,7 @@ void present() {
     if (direct) {
         mapColours(surface->format, colours);
         if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) {
-            return;
+            return false;
         }
         auto* origin = static_cast<uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(top) * surface->pitch + left * 4;
@@ -321,11 +316,7 @@ void present() {
     } else {
         sdl.UpdateWindowSurfaceRects(win.sdlWindow, places, count);
     }
-}
-
-bool needsPresent() {
-    return win.needsWhole || (win.shown != nullptr && !win.shown->changed.empty()) ||
-           !sameRect(visibleCursor(), win.cursorDrawn);
+    return true;
 }
 
 void showMessage(const std::string& message) {
@@ -780,8 +771,7 @@ bool wait(bool watchInput) {
     for (;;) {
         handleEvents();
         blink();
-        if (win.sdlWindow != nullptr && needsPresent()) {
-            present();
+        if (present()) {
             continue; // showing talks to the display: look at its events again
         }
         if (!win.keys.empty() || win.closed) {

@@ -99,11 +99,6 @@ EM_JS(void, pageDownload, (const char* name, const uint8_t* data, int size, cons
 int reads = 0; // input operations begun
 int shots = 0; // snapshot points: input operations, graphics closed
 
-bool sameRect(const ScreenRect& a, const ScreenRect& b) {
-    return (a.empty() && b.empty()) ||
-           (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom);
-}
-
 // Rows of the rectangle that differ from what the canvas shows, narrowed to
 // the columns that differ: only they are put into the canvas.
 ScreenRect differing(const ScreenRect& rect) {
@@ -154,7 +149,7 @@ void present() {
     if (win.cursor == nullptr || !win.cursor(spot, colour)) {
         spot = {};
     }
-    if (!sameRect(spot, win.cursorShown)) {
+    if (spot != win.cursorShown) {
         win.cursorShown = spot;
         pageCursor(spot.left, spot.top, spot.empty() ? 0 : spot.right - spot.left + 1,
                    spot.empty() ? 0 : spot.bottom - spot.top + 1, colour);
