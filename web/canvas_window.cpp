@@ -7,14 +7,12 @@
 // the program (ASYNCIFY) until the page has a key for it: nothing spins.
 #include "window.h"
 
-#include "png_picture.h"
+#include "png_encoding.h"
 #include "private/window_keys.h"
 #include "screen.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -26,13 +24,10 @@ struct WindowState {
     Surface* shown = nullptr;
     Surface* text = nullptr; // the surface the window opened with: the text screen
     std::string title = "organclock";
-    std::string pictureName = "organclock";
     bool needsWhole = false;
     WindowKeys keys;
     window::CursorSpot cursor = nullptr;
     ScreenRect cursorShown; // where the page shows the cursor; empty for none
-    void (*closeAction)() = nullptr;
-    bool closed = false;
     std::array<uint8_t, screenWidth * screenHeight> presented{}; // what the canvas shows
 };
 WindowState win;
@@ -72,16 +67,16 @@ EM_JS(void, pageTitle, (const char* title), {
 });
 
 // What the program does now, for the page's state: 0 runs, 1 waits for a
-// line, 2 waits for a key; `reads` input operations begun, `shots` the points
-// of the run at which a headless run writes a snapshot.
-EM_JS(void, pageState, (int waiting, int reads, int shots), {
+// line, 2 waits for a key; `shots` the points of the run at which a headless
+// run writes a snapshot.
+EM_JS(void, pageState, (int waiting, int shots), {
     const page = globalThis.organclockPage;
     if (page) {
-        page.state(waiting, reads, shots);
+        page.state(waiting, shots);
     }
 });
 
-// Suspends the program until the page has pushed a key (or closed).
+// Suspends the program until the page has pushed a key.
 EM_ASYNC_JS(void, pageAwaitKey, (), {
     const page = globalThis.organclockPage;
     if (page) {
@@ -89,14 +84,15 @@ EM_ASYNC_JS(void, pageAwaitKey, (), {
     }
 });
 
-EM_JS(void, pageDownload, (const char* name, const uint8_t* data, int size, const char* type), {
+// The screen as a PNG file's bytes, which the page downloads under the
+// program's name and the local time.
+EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
     const page = globalThis.organclockPage;
     if (page) {
-        page.download(UTF8ToString(name), HEAPU8.slice(data, data + size), UTF8ToString(type));
+        page.savePicture(HEAPU8.slice(data, data + size));
     }
 });
 
-int reads = 0; // input operations begun
 int shots = 0; // snapshot points: input operations, graphics closed
 
 // Rows of the rectangle that differ from what the canvas shows, narrowed to
@@ -156,15 +152,6 @@ void present() {
     }
 }
 
-std::string localStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 } // namespace
 
 // ---- called by the page ------------------------------------------------------
@@ -184,34 +171,14 @@ EMSCRIPTEN_KEEPALIVE void organclock_character(int codePoint) {
     }
 }
 
-// F12 or the page's button: the screen shown, as a PNG download named after
-// the program and the local time. False where it could not be written.
-EMSCRIPTEN_KEEPALIVE int organclock_save_picture() {
-    if (win.shown == nullptr) {
-        return 0;
+// F12 or the page's button: the screen shown, as a PNG download (none before
+// anything is shown).
+EMSCRIPTEN_KEEPALIVE void organclock_save_picture() {
+    if (win.shown != nullptr) {
+        const std::vector<uint8_t> png =
+            encodePalettePng(win.shown->pixels.data(), screenWidth, screenHeight);
+        pageSavePicture(png.data(), static_cast<int>(png.size()));
     }
-    const std::string name = win.pictureName + "-" + localStamp() + ".png";
-    const std::string path = "/tmp/" + name;
-    const PngResult saved =
-        writePalettePng(path, win.shown->pixels.data(), screenWidth, screenHeight);
-    if (!saved.problem.empty()) {
-        return 0;
-    }
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(saved.path.c_str(), "rb")) {
-        uint8_t chunk[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-        std::fclose(file);
-    }
-    std::remove(saved.path.c_str());
-    if (bytes.empty()) {
-        return 0;
-    }
-    pageDownload(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), "image/png");
-    return 1;
 }
 
 } // extern "C"
@@ -267,7 +234,7 @@ void shutdown() {
         ++shots; // after the last output
     }
     pageCursor(0, 0, 0, 0, 0);
-    pageState(0, reads, shots);
+    pageState(0, shots);
     close();
 }
 
@@ -286,7 +253,7 @@ void setTitle(std::string_view title) {
 }
 
 void setPictureName(std::string_view name) {
-    win.pictureName = name;
+    (void)name; // the page names saved pictures after its program
 }
 
 void markChanged() {
@@ -296,10 +263,9 @@ void markChanged() {
 
 void refresh() {
     // Called at the start of every input operation.
-    ++reads;
     ++shots;
     present();
-    pageState(0, reads, shots);
+    pageState(0, shots);
 }
 
 void setCollectKeys(bool collect) {
@@ -315,11 +281,11 @@ void setCursor(CursorSpot spot) {
 }
 
 void setCloseAction(void (*action)()) {
-    win.closeAction = action;
+    (void)action; // a page is not closed by the program's user: it is left
 }
 
 bool wasClosed() {
-    return win.closed;
+    return false;
 }
 
 bool wait(bool watchInput) {
@@ -327,12 +293,12 @@ bool wait(bool watchInput) {
         return true; // the page has no standard input: let the reader find its end
     }
     present();
-    while (win.keys.empty() && !win.closed) {
-        pageState(win.cursorShown.empty() ? 2 : 1, reads, shots);
+    while (win.keys.empty()) {
+        pageState(win.cursorShown.empty() ? 2 : 1, shots);
         pageAwaitKey();
         present();
     }
-    pageState(0, reads, shots);
+    pageState(0, shots);
     return false;
 }
 

@@ -1,6 +1,6 @@
 // The printer of the web build: each channel opened on "prn" is one print
-// job, its text (lines ending with CR LF) collected and handed to the page,
-// which offers it as a download once the program stops writing to it (at its
+// job, its text (lines ending with CR LF) handed to the page a line at a
+// time, which offers it as a download once the program stops writing to it (at its
 // next wait for a key, or at its end): birth-tables-19-days-... or
 // birth-tables-24-hours-YYYYMMDD-HHMMSS.txt, named by the table it holds.
 #include "printer.h"
@@ -17,13 +17,13 @@ namespace {
 struct Job {
     PrinterChannel* channel;
     int id;
-    std::string text; // all of the job sent so far
+    const char* kind; // the table it holds, for its file name
 };
 std::vector<Job> jobs;
 int lastId = 0;
 
-// All the text of job `id` so far; the page offers the job when the program
-// next waits.
+// The next piece of job `id`'s text; the page joins the pieces and offers
+// the job when the program next waits.
 EM_JS(void, pagePrintJob, (int id, const char* kind, const char* data, int size), {
     const page = globalThis.organclockPage;
     if (page) {
@@ -40,20 +40,18 @@ Job* jobOf(PrinterChannel& channel) {
     return nullptr;
 }
 
-// The table a job holds, for its file name: the 24-hour table says so in its
-// heading, the other is the nineteen-day table.
-const char* kindOf(const std::string& text) {
-    return text.find("activity for 24 hours") != std::string::npos ? "24-hours" : "19-days";
-}
-
 void send(PrinterChannel& channel) {
     Job* job = jobOf(channel);
     if (job == nullptr || channel.pending.empty()) {
         return;
     }
-    job->text += channel.pending;
+    // The 24-hour table says so in its heading; the other is the nineteen-day table.
+    if (channel.pending.find("activity for 24 hours") != std::string::npos) {
+        job->kind = "24-hours";
+    }
+    pagePrintJob(job->id, job->kind, channel.pending.data(),
+                 static_cast<int>(channel.pending.size()));
     channel.pending.clear();
-    pagePrintJob(job->id, kindOf(job->text), job->text.data(), static_cast<int>(job->text.size()));
 }
 
 int closeAtEnd(int exitCode) {
@@ -73,7 +71,7 @@ void rewritePrinter(PrinterChannel& channel, std::string_view device) {
     channel.pending.clear();
     channel.open = true;
     channel.broken = false;
-    jobs.push_back({&channel, ++lastId, {}});
+    jobs.push_back({&channel, ++lastId, "19-days"});
 }
 
 int closeAllPrinters(std::string* why) {

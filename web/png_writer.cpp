@@ -2,6 +2,7 @@
 // library: indexed colour, 4 bits a pixel, the screen's palette, the image
 // data in stored (uncompressed) deflate blocks with their own CRC-32 and
 // Adler-32. Written whole to a temporary name beside the file, then renamed.
+#include "png_encoding.h"
 #include "png_picture.h"
 
 #include "private/numbered_name.h"
@@ -94,7 +95,9 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
     return out;
 }
 
-std::vector<uint8_t> encode(const uint8_t* pixels, int width, int height) {
+} // namespace
+
+std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int height) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     putBig32(header, static_cast<uint32_t>(width));
@@ -124,6 +127,8 @@ std::vector<uint8_t> encode(const uint8_t* pixels, int width, int height) {
     return png;
 }
 
+namespace {
+
 bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
@@ -133,7 +138,7 @@ bool exists(const std::string& path) {
 PngResult writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
                           Placing placing) {
     PngResult result;
-    const std::vector<uint8_t> png = encode(pixels, width, height);
+    const std::vector<uint8_t> png = encodePalettePng(pixels, width, height);
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -2,9 +2,8 @@
 // screen, all input as keys), shows its screen in the canvas and hands it the
 // keys typed into the page.
 //
-// For tests, window.organclock tells where the run is: `reads` input
-// operations begun, `shots` the points at which a headless run would have
-// written a snapshot, `waiting` "line" or "key" while the program waits for
+// For tests, window.organclock tells where the run is: `shots` the points at
+// which a headless run would have written a snapshot, `waiting` "line" or "key" while the program waits for
 // keys (else ""), `keysPushed` the keys handed to it, `ended` and `exitCode`
 // at its end.
 (function () {
@@ -31,9 +30,7 @@
   const palette = new Uint32Array(16);
 
   const state = {
-    program,
     run: 0,          // runs started in this page
-    reads: 0,
     shots: 0,
     waiting: '',
     ended: false,
@@ -42,8 +39,6 @@
     firstPromptMs: null, // from the start of loading to the first wait for keys
     lastKeyToWaitMs: null, // from the last key pushed to the next wait
     keysPushed: 0,   // keys handed to the program in this run
-    picturesSaved: 0,
-    printsOffered: 0,
   };
   window.organclock = state;
 
@@ -51,7 +46,7 @@
   let wake = null;   // resolves the program's wait for a key
   let lastKeyAt = 0;
   let title = program;
-  const printJobs = new Map(); // id -> {kind, bytes, offered}
+  const printJobs = new Map(); // id -> {kind, pieces, offered}
 
   // ---- the cursor: a layer over the canvas, blinking while a line is typed
   // (on for 250 ms, off for 250 ms: a CSS animation of its opacity, which the
@@ -79,14 +74,18 @@
   // ---- the line under the canvas
   function showHint() {
     const dash = title.indexOf(' \u2014 ');
+    let hint = hintLine.textContent;
     if (dash >= 0) {
-      hintLine.textContent = title.slice(dash + 3);
+      hint = title.slice(dash + 3);
     } else if (state.waiting === 'line') {
-      hintLine.textContent = 'Type the answer; Enter ends it, Backspace takes back a character';
+      hint = 'Type the answer; Enter ends it, Backspace takes back a character';
     } else if (state.waiting === 'key') {
-      hintLine.textContent = 'Any key';
+      hint = 'Any key';
     }
-    fit();
+    if (hint !== hintLine.textContent) {
+      hintLine.textContent = hint;
+      fit(); // the line may wrap otherwise
+    }
   }
 
   // ---- downloads
@@ -97,8 +96,9 @@
       two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
   }
 
-  function download(name, bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
+  // A file of the pieces (byte arrays) `parts`.
+  function download(name, parts, type) {
+    const url = URL.createObjectURL(new Blob(parts, { type }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -114,8 +114,7 @@
     printJobs.forEach(function (job) {
       if (!job.offered) {
         job.offered = true;
-        download(program + '-' + job.kind + '-' + stamp() + '.txt', job.bytes, 'text/plain;charset=utf-8');
-        state.printsOffered += 1;
+        download(program + '-' + job.kind + '-' + stamp() + '.txt', job.pieces, 'text/plain;charset=utf-8');
       }
     });
   }
@@ -143,8 +142,7 @@
       document.title = text;
       showHint();
     },
-    state(waiting, reads, shots) {
-      state.reads = reads;
+    state(waiting, shots) {
       state.shots = shots;
       state.waiting = waiting === 1 ? 'line' : waiting === 2 ? 'key' : '';
       if (waiting) {
@@ -162,11 +160,15 @@
     nextKey() {
       return new Promise(function (resolve) { wake = resolve; });
     },
-    download(name, bytes, type) {
-      download(name, bytes, type);
+    savePicture(bytes) {
+      download(program + '-' + stamp() + '.png', [bytes], 'image/png');
     },
-    print(id, kind, bytes) {
-      printJobs.set(id, { kind, bytes, offered: false });
+    print(id, kind, piece) {
+      const job = printJobs.get(id) || { pieces: [] };
+      job.pieces.push(piece);
+      job.kind = kind;
+      job.offered = false;
+      printJobs.set(id, job);
     },
   };
 
@@ -206,8 +208,8 @@
   }
 
   function savePicture() {
-    if (module !== null && module._organclock_save_picture()) {
-      state.picturesSaved += 1;
+    if (module !== null) {
+      module._organclock_save_picture();
     }
   }
 
@@ -284,7 +286,7 @@
   function below() {
     let room = 0;
     for (const line of frame.parentElement.children) {
-      if (line !== frame && !line.hidden && line.tagName !== 'SCRIPT') {
+      if (line !== frame && !line.hidden) {
         const style = getComputedStyle(line);
         room += line.getBoundingClientRect().height + parseFloat(style.marginTop) +
           parseFloat(style.marginBottom);
@@ -325,7 +327,6 @@
 
   function start() {
     state.run += 1;
-    state.reads = 0;
     state.shots = 0;
     state.waiting = '';
     state.ended = false;
@@ -337,6 +338,7 @@
     lastKeyAt = 0;
     endedLine.hidden = true;
     hintLine.textContent = '';
+    fit();
     const options = {
       arguments: ['--window'],
       print: function (text) { console.log(text); },
