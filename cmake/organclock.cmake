@@ -1,5 +1,6 @@
-# What the programs' targets share: warnings, the table of exit codes, and one
-# function that defines a program with everything installed for it.
+# What the programs' targets share: warnings, the table of exit codes, the
+# source lists, and one function that defines a program with everything
+# installed for it.
 
 # The project's warnings, on one target.
 function(organclock_warnings target)
@@ -8,6 +9,7 @@ function(organclock_warnings target)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/project_facts.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
 
 # organclock_program(NAME LIBRARY library SOURCES file... [APPSTREAM_ID id])
 #
