@@ -25,10 +25,6 @@ bool plot(Surface& surface, int64_t x, int64_t y, uint8_t colour) {
     return true;
 }
 
-int clampTo(int64_t value, int last) {
-    return static_cast<int>(std::clamp<int64_t>(value, 0, last));
-}
-
 } // namespace
 
 void ScreenRect::add(const ScreenRect& other) {
@@ -160,10 +156,11 @@ void drawLine(Surface& surface, int x1, int y1, int x2, int y2, uint8_t colour) 
         return;
     }
     const int64_t lastMajor = major - majorStep;
-    const int majorA = clampTo(std::min(firstMajor, lastMajor), static_cast<int>(majorLast));
-    const int majorB = clampTo(std::max(firstMajor, lastMajor), static_cast<int>(majorLast));
-    const int minorA = clampTo(std::min(firstMinor, minor), static_cast<int>(minorLast));
-    const int minorB = clampTo(std::max(firstMinor, minor), static_cast<int>(minorLast));
+    // Every point drawn was on the screen: so are its ends.
+    const auto majorA = static_cast<int>(std::min(firstMajor, lastMajor));
+    const auto majorB = static_cast<int>(std::max(firstMajor, lastMajor));
+    const auto minorA = static_cast<int>(std::min(firstMinor, minor));
+    const auto minorB = static_cast<int>(std::max(firstMinor, minor));
     if (xMajor) {
         surface.touch(majorA, minorA, majorB, minorB);
     } else {
