@@ -81,15 +81,17 @@ void writeSnapshot(const Surface& surface) {
     }
 }
 
-// ---- a window per chart ----------------------------------------------------
-
-void chartBeforeRead() {
+// Before every read, on a chart or in the whole run: the screen as it is now,
+// as a snapshot or in the window.
+void beforeRead() {
     if (driver.presenter == Presenter::headless) {
-        writeSnapshot(*driver.graphics);
+        writeSnapshot(shownSurface());
     } else if (driver.presenter == Presenter::window) {
         window::refresh();
     }
 }
+
+// ---- a window per chart ----------------------------------------------------
 
 // Waits for standard input alone.
 void waitForStandardInput() {
@@ -133,14 +135,6 @@ int closeWindowAtExit(int exitCode) {
 }
 
 // ---- the whole run in one window -------------------------------------------
-
-void wholeRunBeforeRead() {
-    if (driver.presenter == Presenter::headless) {
-        writeSnapshot(shownSurface());
-    } else {
-        window::refresh();
-    }
-}
 
 Key windowKey() {
     for (;;) {
@@ -226,7 +220,7 @@ void startWholeRun() {
         driver.hooks.nextKey = windowKey;
         driver.hooks.lineWait = lineWait;
     }
-    driver.hooks.beforeRead = wholeRunBeforeRead;
+    driver.hooks.beforeRead = beforeRead;
     driver.hooks.echo = true;
     console_hooks::setTextScreen(&driver.text);
     console_hooks::setInput(&driver.hooks);
@@ -288,7 +282,7 @@ bool enterGraphics(Surface& graphics) {
     }
     window::setCollectKeys(driver.terminalKeys);
     driver.hooks = {};
-    driver.hooks.beforeRead = chartBeforeRead;
+    driver.hooks.beforeRead = beforeRead;
     if (driver.terminalKeys) {
         driver.hooks.nextKey = chartKey;
         driver.hooks.rawBytes = true;
