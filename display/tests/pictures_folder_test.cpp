@@ -1,15 +1,16 @@
 // Where F12 saves pictures, and how a picture is put in place.
 #include "pictures_folder.h"
 #include "png_picture.h"
+#include "run_program.h"
 #include "screen.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,19 +44,10 @@ const FolderCase folderCases[] = {
     {"a commented line", nullptr, "#XDG_PICTURES_DIR=\"/srv/shots\"\n", ""},
 };
 
-fs::path makeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "placing-test-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-}
-
 std::array<uint8_t, screenWidth * screenHeight> picture{};
 
-std::set<std::string> names(const fs::path& folder) {
-    std::set<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        out.insert(entry.path().filename().string());
-    }
-    return out;
+std::vector<std::string> names(const fs::path& folder) {
+    return listDir(folder.string());
 }
 
 } // namespace
@@ -68,17 +60,16 @@ TEST(PicturesFolder, FromTheEnvironmentOrUserDirs) {
 }
 
 TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
-    const fs::path folder = makeFolder();
-    ASSERT_FALSE(folder.empty());
+    TempDir temporary;
+    const fs::path folder = temporary.path;
     // A snapshot replaces a symbolic link of its name, not what it points to.
-    { std::ofstream(folder / "precious") << "keep me"; }
+    writeFile((folder / "precious").string(), "keep me");
     fs::create_symlink(folder / "precious", folder / "0002.png");
     PngResult written =
         writePalettePng((folder / "0002.png").string(), picture.data(), screenWidth, screenHeight);
     EXPECT_EQ(written.problem, "");
     EXPECT_FALSE(fs::is_symlink(folder / "0002.png"));
-    std::ifstream precious(folder / "precious");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(precious), {}), "keep me");
+    EXPECT_EQ(readFile((folder / "precious").string()), "keep me");
 
     // A saved picture never replaces a file: the next free name.
     const std::string saved = (folder / "shot.png").string();
@@ -88,18 +79,24 @@ TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
         EXPECT_EQ(written.problem, "");
         EXPECT_EQ(written.path, (folder / expected).string());
     }
-    EXPECT_EQ(names(folder), (std::set<std::string>{"0002.png", "precious", "shot.png",
-                                                    "shot-2.png", "shot-3.png"}))
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"0002.png", "precious", "shot-2.png",
+                                                       "shot-3.png", "shot.png"}))
         << "no temporary file is left";
 
-    // A folder that cannot take the picture: nothing is left there.
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder that cannot take the picture: nothing is left there. A
+    // read-only one (root writes there all the same), and a file where the
+    // folder should be.
+    const std::vector<std::string> before = names(folder);
     if (::geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
         written = writePalettePng((folder / "0003.png").string(), picture.data(), screenWidth,
                                   screenHeight);
         EXPECT_NE(written.problem, "");
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(names(folder), before);
     }
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(names(folder).count("0003.png"), 0u);
-    fs::remove_all(folder);
+    written = writePalettePng((folder / "precious" / "0003.png").string(), picture.data(),
+                              screenWidth, screenHeight);
+    EXPECT_NE(written.problem, "");
+    EXPECT_EQ(names(folder), before);
 }

@@ -3,21 +3,18 @@
 #include "console.h"
 #include "printer.h"
 #include "private/printer_timeout.h"
+#include "run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Ending {
     int exitCode;
@@ -28,14 +25,8 @@ struct Ending {
 // Runs `body` in a child whose only lp is the shell script `lp`; the body
 // ends with the program's end.
 Ending withLp(const std::string& lp, void (*body)()) {
-    std::string pattern = (fs::temp_directory_path() / "printer-test-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path bin = pattern;
-    {
-        std::ofstream script(bin / "lp");
-        script << "#!/bin/sh\n" << lp << "\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
+    const TempDir bin;
+    writeFile(bin.path + "/lp", "#!/bin/sh\n" + lp + "\n", true);
     int err[2];
     EXPECT_EQ(::pipe(err), 0);
     const auto start = std::chrono::steady_clock::now();
@@ -44,7 +35,7 @@ Ending withLp(const std::string& lp, void (*body)()) {
         ::dup2(err[1], 2);
         ::close(err[0]);
         ::close(err[1]);
-        ::setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+        ::setenv("PATH", (bin.path + ":/usr/bin:/bin").c_str(), 1);
         printer_detail::setAnswerTimeoutMs(300);
         body();
         endProgram(0);
@@ -62,7 +53,6 @@ Ending withLp(const std::string& lp, void (*body)()) {
     ending.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ending.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    fs::remove_all(bin);
     return ending;
 }
 

@@ -145,7 +145,6 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.maxRssKb = usage.ru_maxrss;
     return result;
 }

@@ -9,7 +9,6 @@ struct RunResult {
     std::string out;
     std::string err;
     int exitCode = -1; // exit code, or 128 + signal
-    int signal = 0;    // the signal it died of; 0 when it exited
     long maxRssKb = 0; // peak memory
     bool timedOut = false;
 };
