@@ -4,6 +4,7 @@
 #include "run_program.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -125,4 +126,28 @@ inline std::string fakeLp(const std::string& folder) {
            "' | wc -l)\n"
            "cat > '" +
            folder + "/job-'$((n + 1))\n";
+}
+
+// An lp of its own on the program's PATH: the stand-in above, keeping its jobs
+// in `jobs`, or the given script; snapshots in `snapshots`.
+struct StandInPrinter {
+    TempDir bin, jobs, snapshots;
+    RunOptions options;
+    explicit StandInPrinter(const std::string& lpScript) {
+        writeFile(bin.path + "/lp", lpScript, true);
+        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    }
+    StandInPrinter() : StandInPrinter("") { writeFile(bin.path + "/lp", fakeLp(jobs.path), true); }
+    RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
+    // Job n, counted from 1.
+    std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
+};
+
+// The typical entry, then the table for the birthday with these names and
+// this answer to "Print (P)", then the 24-hour part.
+inline std::string tableInput(const std::string& name, const std::string& family,
+                              const std::string& printAnswer) {
+    return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
+           "\n\n" + hourRun;
 }

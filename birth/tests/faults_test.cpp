@@ -37,18 +37,7 @@ constexpr bool memoryMeasured = true;
 #endif
 constexpr long memoryBoundKb = 16 * 1024;
 
-const std::string tableRun = typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n" + hourRun;
-
-struct WithLp {
-    TempDir bin, jobs, snapshots;
-    RunOptions options;
-    WithLp() {
-        writeFile(bin.path + "/lp", fakeLp(jobs.path), true);
-        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
-        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
-    }
-    std::string job() const { return readFile(jobs.path + "/job-1"); }
-};
+const std::string tableRun = tableInput("Name", "Family", "P");
 
 } // namespace
 
@@ -59,7 +48,7 @@ TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
     } cases[] = {{"output", true, false}, {"error", false, true}, {"both", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WithLp lp;
+        StandInPrinter lp;
         lp.options.closeStdout = c.out;
         lp.options.closeStderr = c.err;
         // The input ends on the 24-hour chart: run-time error 100 after a job.
@@ -77,7 +66,7 @@ TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
 
 TEST(Faults, AnLpThatCannotBeWaitedForIsAFailure) {
     // SIGCHLD ignored when the program starts (a shell's trap passes it on).
-    WithLp lp;
+    StandInPrinter lp;
     writeFile(lp.bin.path + "/lp", "#!/bin/sh\ncat > /dev/null\nexit 1\n", true);
     RunResult r = runProgram({"/bin/sh", "-c", "trap '' CHLD; exec \"$0\"", birthTables}, tableRun,
                              lp.options);
@@ -125,7 +114,7 @@ TEST(Faults, AnswersFarTooLong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WithLp lp;
+        StandInPrinter lp;
         TempDir folder;
         lp.options.stdinFile = bigInput(folder.path, c.before, c.fill,
                                         c.exitCode == 106 && c.fill == '0' ? 309 : size, c.after);
@@ -145,7 +134,7 @@ TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
     // A lead byte and 10 MB of continuation bytes: the lead byte with the one
     // continuation byte it announces is one character, each further one is
     // one more; 15 characters are kept.
-    WithLp lp;
+    StandInPrinter lp;
     TempDir folder;
     lp.options.stdinFile = bigInput(folder.path, typicalEntry + yearChartKeys + "1\n1\n\xd0",
                                     '\x80', 10'000'000, "\nFamily\nP\n\n" + hourRun);
@@ -158,7 +147,7 @@ TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
 }
 
 TEST(Faults, OutputThatCannotBeWrittenIsRuntimeError101) {
-    WithLp lp;
+    StandInPrinter lp;
     lp.options.stdoutFile = "/dev/full";
     RunResult r = runProgram({birthTables}, tableRun, lp.options);
     EXPECT_EQ(r.exitCode, 101);

@@ -8,24 +8,6 @@
 
 namespace {
 
-struct Printer {
-    TempDir bin, jobs, snapshots;
-    RunOptions options;
-    explicit Printer(const std::string& lpScript) {
-        writeFile(bin.path + "/lp", lpScript, true);
-        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
-        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
-    }
-    Printer() : Printer("") { writeFile(bin.path + "/lp", fakeLp(jobs.path), true); }
-    RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
-};
-
-std::string tableInput(const std::string& name, const std::string& family,
-                       const std::string& printAnswer) {
-    return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
-           "\n\n" + hourRun;
-}
-
 std::string printedTable(const std::string& name, const std::string& family) {
     return "Name: " + name + "\r\nFamily: " + family +
            "\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
@@ -43,7 +25,7 @@ TEST(Printing, PrintAnswers) {
                  {"n", false}, {" P", false}, {"x P", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("answer \"" + c.answer + "\"");
-        Printer printer;
+        StandInPrinter printer;
         RunResult r = printer.run(tableInput("Name", "Family", c.answer));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         auto jobs = listDir(printer.jobs.path);
@@ -74,7 +56,7 @@ TEST(Printing, NamesAreCutWholeCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Printer printer;
+        StandInPrinter printer;
         RunResult r = printer.run(tableInput(c.name, c.family, "P"));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(readFile(printer.jobs.path + "/job-1"), printedTable(c.keptName, c.keptFamily));
@@ -93,7 +75,7 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Printer printer(c.lp);
+        StandInPrinter printer(c.lp);
         if (c.lp.empty()) {
             printer.options.env["PATH"] = printer.bin.path + "/none";
         }
@@ -103,7 +85,7 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
     }
     // Without printing, a missing lp does not matter.
-    Printer none("");
+    StandInPrinter none("");
     none.options.env["PATH"] = none.bin.path + "/none";
     EXPECT_EQ(none.run(tableInput("Name", "Family", "n")).exitCode, 0);
 }

@@ -45,19 +45,15 @@ TEST(TypicalRun, RowsOfTheOverview) {
 }
 
 TEST(TypicalRun, TranscriptAndPrintedTables) {
-    TempDir bin, jobs, snapshots;
-    writeFile(bin.path + "/lp", fakeLp(jobs.path), true);
-    RunOptions options;
-    options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
-    options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
-    RunResult r = runProgram({birthTables}, typicalInput, options);
+    StandInPrinter lp;
+    RunResult r = lp.run(typicalInput);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, typicalTranscript);
-    ASSERT_EQ(listDir(jobs.path), (std::vector<std::string>{"job-1", "job-2"}));
-    EXPECT_EQ(readFile(jobs.path + "/job-1"), printedNineteenDays);
-    EXPECT_EQ(readFile(jobs.path + "/job-2"), printedHours);
+    ASSERT_EQ(listDir(lp.jobs.path), (std::vector<std::string>{"job-1", "job-2"}));
+    EXPECT_EQ(lp.job(1), printedNineteenDays);
+    EXPECT_EQ(lp.job(2), printedHours);
 }
 
 TEST(TypicalRun, PrintingThroughARealPrintService) {

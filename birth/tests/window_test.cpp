@@ -33,11 +33,7 @@ const std::string typicalScreenText =
     "Print (P) \n" + "n\n" + headerLine + "\n\n\n\n" + hourRows("\n") + "\n";
 
 std::unique_ptr<HeadlessRun> runInWindow(const std::string& input, RunOptions options = {}) {
-    auto run = std::make_unique<HeadlessRun>();
-    options.env["ORGANCLOCK_SNAPSHOTS"] = run->snapshots.path;
-    run->result = runProgram({birthTables, "--window"}, input, options);
-    run->files = listDir(run->snapshots.path);
-    return run;
+    return runHeadless(birthTables, input, std::move(options), {"--window"});
 }
 
 testing::AssertionResult samePicture(const Snapshot& a, const Snapshot& b) {
@@ -81,10 +77,7 @@ TEST(WholeRunInTheWindow, TypicalRun) {
 }
 
 TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
-    TempDir bin, jobs;
-    writeFile(bin.path + "/lp", fakeLp(jobs.path), true);
-    RunOptions options;
-    options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+    StandInPrinter lp;
     // The name: "Иван", two Backspaces (one BS, one DEL), "ня". The family
     // name: 71 letters reach past column 80 onto the next row, two Backspaces
     // take the last two back across the row end, one more letter fills the row
@@ -92,7 +85,7 @@ TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
     const std::string family = std::string(69, 'b');
     const std::string input = typicalEntry + "x\x1bz" + "1\n1\n" + "Иван\b\x7fня\n" + family +
                               "bb\b\bc\n" + "P\n\n" + "1\n1\nx\x1b\nn\n\n";
-    auto run = runInWindow(input, options);
+    auto run = runInWindow(input, lp.options);
     ASSERT_FALSE(run->result.timedOut);
     EXPECT_EQ(run->result.exitCode, 0) << run->result.err;
     ASSERT_GE(run->files.size(), 16u);
@@ -109,8 +102,8 @@ TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
 
     // The lines as typed, byte for byte: the name and the first 22 letters of
     // the family name reach the printer.
-    ASSERT_EQ(listDir(jobs.path), (std::vector<std::string>{"job-1"}));
-    const std::string printed = readFile(jobs.path + "/job-1");
+    ASSERT_EQ(listDir(lp.jobs.path), (std::vector<std::string>{"job-1"}));
+    const std::string printed = lp.job();
     EXPECT_EQ(printed.substr(0, printed.find("\r\n", printed.find("Family")) + 2),
               "Name: Ивня\r\nFamily: " + std::string(22, 'b') + "\r\n");
 }

@@ -9,12 +9,7 @@
 namespace {
 
 std::unique_ptr<PicturesRun> runInWindow(const std::string& input) {
-    auto run = std::make_unique<PicturesRun>();
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = run->snapshots.path;
-    run->result = runProgram({organPictures, "--window"}, input, options);
-    run->files = listDir(run->snapshots.path);
-    return run;
+    return runHeadless(organPictures, input, {}, {"--window"});
 }
 
 } // namespace

@@ -19,11 +19,15 @@ struct HeadlessRun {
     }
 };
 
+// `arguments` after the program's name.
 inline std::unique_ptr<HeadlessRun> runHeadless(const std::string& program,
-                                                const std::string& input, RunOptions options = {}) {
+                                                const std::string& input, RunOptions options = {},
+                                                const std::vector<std::string>& arguments = {}) {
     auto run = std::make_unique<HeadlessRun>();
     options.env["ORGANCLOCK_SNAPSHOTS"] = run->snapshots.path;
-    run->result = runProgram({program}, input, options);
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    run->result = runProgram(argv, input, options);
     run->files = listDir(run->snapshots.path);
     return run;
 }
