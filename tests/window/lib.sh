@@ -1,12 +1,14 @@
-# Shared steps of the real-window tests: a private X server (Xvfb) with a
+# Shared steps of the real-window and real-terminal tests: a private X server (Xvfb) with a
 # 1920x1080 screen, a real terminal (tmux) running the program, keys typed into
 # the terminal or sent to the program's window, and captures of the window.
 # Sourced by the test scripts; every helper fails the test with a message.
 
 set -euo pipefail
 
+# fail MESSAGE: ends the test with the message and what its terminal shows.
 fail() {
     echo "FAIL: $*" >&2
+    tmux -L "$session" capture-pane -p >&2 2>/dev/null || true
     exit 1
 }
 
@@ -20,7 +22,7 @@ cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" 2>/dev/null || true # a shell in the terminal may still be writing there
 }
 trap cleanup EXIT
 
