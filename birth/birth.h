@@ -4,7 +4,7 @@
 #pragma once
 
 #include "activity.h"
-#include "printer.h"
+#include "printer/printer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "birth.h"
-#include "console.h"
-#include "graph.h"
-#include "keys.h"
+#include "console/console.h"
 #include "organ.h"
-#include "program.h"
+#include "program/program.h"
+#include "screen/graph.h"
+#include "text/keys.h"
 
 #include <numbers>
 #include <string>

@@ -1,6 +1,6 @@
 #include "birth.h"
-#include "graph.h"
-#include "keys.h"
+#include "screen/graph.h"
+#include "text/keys.h"
 
 const ChartLabel phaseLabelRow[12] = {
     {7, "+VB", 10},   {32, " +TR", 11},  {64, " -MC", 3}, {102, " -R", 5},

@@ -1,6 +1,6 @@
 #include "birth.h"
-#include "console.h"
-#include "program.h"
+#include "console/console.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     startProgram("birth-tables", argc, argv);

@@ -1,5 +1,5 @@
 #include "birth.h"
-#include "console.h"
+#include "console/console.h"
 #include "organ.h"
 
 int16_t startDay;

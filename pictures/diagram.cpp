@@ -1,8 +1,8 @@
-#include "console.h"
-#include "cp866.h"
-#include "graph.h"
+#include "console/console.h"
 #include "pictures.h"
-#include "program.h"
+#include "program/program.h"
+#include "screen/graph.h"
+#include "text/cp866.h"
 
 #include <cmath>
 #include <numbers>

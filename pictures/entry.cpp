@@ -1,7 +1,7 @@
-#include "console.h"
-#include "graph.h"
+#include "console/console.h"
 #include "organ.h"
 #include "pictures.h"
+#include "screen/graph.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "cp866.h"
-#include "graph.h"
 #include "organ.h"
 #include "pictures.h"
+#include "screen/graph.h"
+#include "text/cp866.h"
 
 #include <string>
 

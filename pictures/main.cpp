@@ -1,6 +1,6 @@
-#include "graph.h"
 #include "pictures.h"
-#include "program.h"
+#include "program/program.h"
+#include "screen/graph.h"
 
 int main(int argc, char** argv) {
     startProgram("organ-pictures", argc, argv);

@@ -1,8 +1,8 @@
-#include "console.h"
-#include "graph.h"
-#include "keys.h"
+#include "console/console.h"
 #include "pictures.h"
-#include "program.h"
+#include "program/program.h"
+#include "screen/graph.h"
+#include "text/keys.h"
 
 int16_t selectedRow;
 unsigned char lastKey;

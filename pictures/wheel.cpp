@@ -1,5 +1,5 @@
-#include "graph.h"
 #include "pictures.h"
+#include "screen/graph.h"
 
 #include <cmath>
 #include <numbers>

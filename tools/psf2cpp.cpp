@@ -13,7 +13,7 @@
 // codes 0x01..0x1F and 0x7F take the glyphs of their usual screen pictures
 // (☺ ☻ ♥ ... ⌂), as on the DOS screen. Bytes 0x00 and 0x20 and bytes the font
 // has no glyph for are blank; the latter are listed on standard error.
-#include "../display/cp866.h"
+#include "text/cp866.h"
 
 #include <cstdint>
 #include <cstdio>

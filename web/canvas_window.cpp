@@ -5,11 +5,11 @@
 // under it and the keys; this file hands it what changed of the shown surface,
 // at refresh() and wait(), and keeps the keys the page pushes. wait() suspends
 // the program (ASYNCIFY) until the page has a key for it: nothing spins.
-#include "window.h"
+#include "present/window.h"
 
 #include "png_encoding.h"
-#include "private/window_keys.h"
-#include "screen.h"
+#include "present/window_keys.h"
+#include "screen/screen.h"
 
 #include <array>
 #include <cstring>

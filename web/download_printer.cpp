@@ -3,10 +3,10 @@
 // time, which offers it as a download once the program stops writing to it (at its
 // next wait for a key, or at its end): birth-tables-19-days-... or
 // birth-tables-24-hours-YYYYMMDD-HHMMSS.txt, named by the table it holds.
-#include "printer.h"
+#include "printer/printer.h"
 
-#include "console.h"
-#include "private/printer_backend.h"
+#include "console/console.h"
+#include "printer/backend.h"
 
 #include <emscripten.h>
 #include <string>

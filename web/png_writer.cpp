@@ -3,10 +3,10 @@
 // data in stored (uncompressed) deflate blocks with their own CRC-32 and
 // Adler-32. Written whole to a temporary name beside the file, then renamed.
 #include "png_encoding.h"
-#include "png_picture.h"
+#include "present/png_picture.h"
 
-#include "private/numbered_name.h"
-#include "screen.h"
+#include "present/numbered_name.h"
+#include "screen/screen.h"
 
 #include <array>
 #include <cerrno>

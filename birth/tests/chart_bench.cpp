@@ -1,7 +1,7 @@
 // Drawing the charts into the surface, for the typical person.
 #include "birth.h"
-#include "graph.h"
 #include "organ.h"
+#include "screen/graph.h"
 
 #include <benchmark/benchmark.h>
 

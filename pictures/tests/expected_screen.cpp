@@ -1,7 +1,7 @@
 #include "expected_screen.h"
 
-#include "cp866.h"
-#include "font8x8.h"
+#include "screen/font8x8.h"
+#include "text/cp866.h"
 
 #include <gtest/gtest.h>
 

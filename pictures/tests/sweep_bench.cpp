@@ -1,8 +1,8 @@
 // The two sweeps drawn point by point into the surface: the organ wheel of the
 // first picture and the petals of the second.
-#include "graph.h"
 #include "organ.h"
 #include "pictures.h"
+#include "screen/graph.h"
 
 #include <benchmark/benchmark.h>
 

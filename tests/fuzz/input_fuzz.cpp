@@ -5,9 +5,9 @@
 // answer keeps its limit, keys are 0..255, the second code of a key without a
 // character is an arrow's (or Ctrl-@'s) scan code, and every end is run-time error 100 (the
 // end of input) or 106 (a malformed number).
-#include "console.h"
-#include "key_decoder.h"
-#include "private/test_seams.h"
+#include "console/console.h"
+#include "console/test_seams.h"
+#include "text/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

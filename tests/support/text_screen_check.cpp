@@ -1,7 +1,7 @@
 #include "text_screen_check.h"
 
-#include "cp866.h"
-#include "font8x16.h"
+#include "screen/font8x16.h"
+#include "text/cp866.h"
 
 namespace {
 

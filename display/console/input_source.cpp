@@ -1,0 +1,212 @@
+#include "console/private/input_source.h"
+
+#include "console/console.h"
+#include "system/terminal.h"
+
+#include <array>
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+struct InputState {
+    std::string bytes;         // read from standard input, not yet taken
+    std::size_t pos = 0;       // first byte not yet taken
+    bool ended = false;        // standard input has reached its end
+    bool skipLineFeed = false; // a CR ended the last line or key: a following LF belongs to it
+    void (*waitHook)() = nullptr;
+    void (*idleTask)() = nullptr;
+    std::size_t untaken() const { return bytes.size() - pos; }
+};
+InputState in;
+
+// On a terminal a lone ESC waits this long for the rest of an arrow's sequence.
+constexpr int terminalEscWaitMs = 30;
+
+void compact() {
+    if (in.pos > 4096 && in.pos * 2 > in.bytes.size()) {
+        in.bytes.erase(0, in.pos);
+        in.pos = 0;
+    }
+}
+
+// Reads once from standard input; false at its end.
+bool readOnce() {
+    if (in.ended) {
+        return false;
+    }
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        ssize_t n = ::read(0, chunk.data(), chunk.size());
+        if (n > 0) {
+            compact();
+            in.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            return true;
+        }
+        in.ended = true;
+        return false;
+    }
+}
+
+// Waits until standard input is readable; at most timeoutMs when that is not
+// negative. False on a timeout.
+bool waitReadable(int timeoutMs) {
+    if (in.idleTask != nullptr && timeoutMs < 0) {
+        // Work saved for a wait on the user: done only when no input is there yet.
+        pollfd ready{0, POLLIN, 0};
+        if (::poll(&ready, 1, 0) == 0) {
+            auto task = in.idleTask;
+            in.idleTask = nullptr;
+            task();
+        }
+    }
+    if (timeoutMs < 0 && in.waitHook != nullptr) {
+        in.waitHook();
+        return true;
+    }
+    pollfd fd{0, POLLIN, 0};
+    for (;;) {
+        int r = ::poll(&fd, 1, timeoutMs);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        return r != 0;
+    }
+}
+
+// Makes sure at least `count` untaken bytes are there. Blocks when timeoutMs
+// is negative. False at the end of input or on a timeout.
+bool ensureBytes(std::size_t count, int timeoutMs) {
+    while (in.untaken() < count) {
+        if (in.ended || !waitReadable(timeoutMs) || !readOnce()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Drops the LF of a CR LF pair whose CR was taken already. Blocks for the
+// next byte only when `block` is true.
+void dropPairedLineFeed(bool block) {
+    if (!in.skipLineFeed) {
+        return;
+    }
+    if (in.untaken() == 0 && !(block && ensureBytes(1, -1))) {
+        return;
+    }
+    in.skipLineFeed = false;
+    if (in.bytes[in.pos] == '\n') {
+        ++in.pos;
+    }
+}
+
+// Decodes one key; the first byte must be there already. Where the key may go
+// on, waits `escWaitMs` (forever when negative) for its further bytes.
+Key decodeNext(int escWaitMs, KeyBytes form) {
+    for (;;) {
+        std::string_view rest = std::string_view(in.bytes).substr(in.pos);
+        bool complete = in.ended;
+        DecodedKey decoded = decodeKey(rest, complete, form);
+        if (decoded.length == 0 && !ensureBytes(rest.size() + 1, escWaitMs)) {
+            decoded = decodeKey(std::string_view(in.bytes).substr(in.pos), true, form);
+        }
+        if (decoded.length > 0) {
+            in.pos += decoded.length;
+            in.skipLineFeed = decoded.carriageReturn;
+            return decoded.key;
+        }
+    }
+}
+
+} // namespace
+
+namespace input_source {
+
+bool startLine() {
+    dropPairedLineFeed(true);
+    return ensureBytes(1, -1);
+}
+
+int peekLineByte() {
+    if (!ensureBytes(1, -1)) {
+        return -1;
+    }
+    const char c = in.bytes[in.pos];
+    return c == '\n' || c == '\r' ? -1 : static_cast<unsigned char>(c);
+}
+
+void takeByte() {
+    ++in.pos;
+}
+
+void takeLineEnd() {
+    if (!ensureBytes(1, -1)) {
+        return;
+    }
+    in.skipLineFeed = in.bytes[in.pos] == '\r';
+    ++in.pos;
+}
+
+Key takeKey(KeyBytes form) {
+    const bool temporary = terminal::inputIsTerminal() && !terminal::keyModeOn();
+    if (temporary) {
+        terminal::setKeyMode(true);
+    }
+    dropPairedLineFeed(true);
+    if (!ensureBytes(1, -1)) {
+        if (temporary) {
+            terminal::setKeyMode(false);
+        }
+        runtimeError(100, "end of input");
+    }
+    Key key = decodeNext(terminal::inputIsTerminal() ? terminalEscWaitMs : -1, form);
+    if (temporary) {
+        terminal::setKeyMode(false);
+    }
+    return key;
+}
+
+bool takeBufferedKey(Key& key) {
+    dropPairedLineFeed(false);
+    if (in.untaken() == 0) {
+        return false;
+    }
+    key = decodeNext(terminalEscWaitMs, KeyBytes::single);
+    return true;
+}
+
+bool readAvailable() {
+    pollfd fd{0, POLLIN, 0};
+    while (!in.ended && ::poll(&fd, 1, 0) > 0) {
+        if (!readOnce()) {
+            break;
+        }
+        if (terminal::inputIsTerminal()) {
+            break; // one read takes what the terminal has now
+        }
+    }
+    return !in.ended || in.untaken() > 0;
+}
+
+void useBytes(std::string_view bytes) {
+    in = InputState{};
+    in.bytes.assign(bytes);
+    in.ended = true;
+}
+
+void setWaitHook(void (*wait)()) {
+    in.waitHook = wait;
+}
+
+void setIdleTask(void (*task)()) {
+    in.idleTask = task;
+}
+
+} // namespace input_source

@@ -1,0 +1,45 @@
+// Standard input as the console reads it: one buffer of bytes, taken as lines
+// or decoded into keys. What a read leaves stays for the next one.
+#pragma once
+
+#include "text/key_decoder.h"
+
+#include <string>
+
+namespace input_source {
+
+// Lines are read a byte at a time, never held whole: a line ends with LF,
+// CR LF or CR, or at the end of input (a last line without a line end).
+//
+// Starts the next line, blocking until a byte of it is there; false at the
+// end of input with nothing left.
+bool startLine();
+// The next byte of the current line, blocking for it; -1 at the line's end,
+// which stays.
+int peekLineByte();
+// Takes the byte peekLineByte gave.
+void takeByte();
+// Takes the line end the current line stands at (nothing at the end of input).
+void takeLineEnd();
+// Takes the next key, blocking; the program ends with run-time error 100 at
+// the end of input. On a terminal, keys mode is on while it waits.
+Key takeKey(KeyBytes form);
+// A key (single bytes) from the bytes already read from the terminal, if
+// any. A lone ESC at the end waits a moment for the rest of a sequence.
+bool takeBufferedKey(Key& key);
+// Reads what standard input has now, without blocking; false at its end with
+// nothing left.
+bool readAvailable();
+
+// For tests and the fuzzer: the input is these bytes, then its end, instead
+// of standard input.
+void useBytes(std::string_view bytes);
+
+// When set, called instead of waiting on standard input alone: returns once
+// it is readable (or at its end), keeping the window meanwhile.
+void setWaitHook(void (*wait)());
+// A task run once, the first time input is awaited that is not there yet:
+// work that can be done while the user reads and types.
+void setIdleTask(void (*task)());
+
+} // namespace input_source

@@ -1,0 +1,179 @@
+// The console's reading rules as tables of cases, run by two harnesses: the
+// desktop's, each case in a child process over a pipe, and one in process over
+// the byte-buffer input seam with the program's ends thrown (for WebAssembly,
+// where no process can be forked). Each harness defines how a case shows what
+// it read.
+#pragma once
+
+#include "console/console.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console_cases {
+
+// What a case shows of what it read, as the harness collects it.
+void show(long value);
+void showText(std::string_view text);
+
+struct ReadingCase {
+    const char* name;
+    std::string input;
+    std::function<void()> body;
+    std::string shown;
+};
+
+inline std::vector<ReadingCase> numbersAndPendingLines() {
+    return {
+        {"two numbers on one line", "12 34\n56\n",
+         [] {
+             show(readNumber());
+             show(readNumber());
+             show(readNumber());
+         },
+         "12 34 56 "},
+        {"blanks, tabs and empty lines are skipped", "\n \t\n  7\t8\n",
+         [] {
+             show(readNumber());
+             show(readNumber());
+         },
+         "7 8 "},
+        {"read number and line drops the rest", "1 2 3\n4\n",
+         [] {
+             show(readNumberAndLine());
+             show(readNumber());
+         },
+         "1 4 "},
+        {"a discard after a number takes its line end; a second waits for a line",
+         "5\nskipped\n6\n",
+         [] {
+             show(readNumber());
+             discardLine();
+             discardLine();
+             show(readNumber());
+         },
+         "5 6 "},
+        {"16-bit wrap", "67436 -32769 32768 2147483647 -2147483648 +12\n",
+         [] {
+             for (int i = 0; i < 6; ++i) {
+                 show(readNumber());
+             }
+         },
+         "1900 32767 -32768 -1 0 12 "},
+        {"reals", "21.33 0 -0.5 +7.25 007\n",
+         [] {
+             for (int i = 0; i < 5; ++i) {
+                 show(static_cast<long>(readReal() * 100 + (i == 2 ? -0.5 : 0.5)));
+             }
+         },
+         "2133 0 -50 725 700 "},
+        {"text keeps its line end pending", "Name\n",
+         [] {
+             showText(readText(15));
+             show(readChar());
+             discardLine();
+         },
+         "Name13 "},
+        {"text after a number is the rest of its line", "5 rest of line\n",
+         [] {
+             show(readNumber());
+             showText(readText(4));
+         },
+         "5  res"},
+        {"UTF-8 text is cut at whole characters", "ЖЖЖЖ\n", [] { showText(readText(3)); }, "ЖЖЖ"},
+        {"read char", "ab\n\n",
+         [] {
+             show(readChar());
+             show(readChar());
+             show(readChar());
+             discardLine();
+             show(readChar());
+         },
+         "97 98 13 13 "},
+        // The year's line end stays pending for a later discard; keys are read past it.
+        {"keys come after the pending line", "2000\nab\ncd\nef\n",
+         [] {
+             show(readNumber());
+             show(readKey());
+             discardLine(); // the rest of the year's line
+             show(readKey());
+             show(readKey());
+             discardLine(); // a new line: "d"
+             show(readChar());
+         },
+         "2000 97 98 13 101 "},
+    };
+}
+
+struct KeyCase {
+    const char* name;
+    std::string input;
+    int keys;
+    std::string shown;
+};
+
+inline std::vector<KeyCase> keys() {
+    return {
+        {"arrows give 0 and the scan code", "\x1b[A\x1b[B\x1b[C\x1b[D", 8, "0 72 0 80 0 77 0 75 "},
+        {"ESC O arrows", "\x1bOA\x1bOD", 4, "0 72 0 75 "},
+        {"an arrow at the very end of input", "\x1b[B", 2, "0 80 "},
+        {"line ends are one Enter each", "\r\n\r\n\n\r\rq", 6, "13 13 13 13 13 113 "},
+        {"a lone ESC, and ESC before other keys", "\x1bx\x1b[Z\x1b", 5, "27 120 27 91 90 "},
+    };
+}
+
+// The body of a key case: its keys read and shown.
+inline std::function<void()> readKeys(int count) {
+    return [count] {
+        for (int i = 0; i < count; ++i) {
+            show(readKey());
+        }
+    };
+}
+
+struct EndCase {
+    const char* name;
+    std::string input;
+    std::function<void()> read;
+    int exitCode;
+};
+
+inline std::vector<EndCase> malformedNumbersAndTheEndOfInput() {
+    return {
+        {"letters", "12a\n", [] { readNumber(); }, 106},
+        {"a point in an integer", "1.0\n", [] { readNumber(); }, 106},
+        {"beyond 32 bits", "4294967296\n", [] { readNumber(); }, 106},
+        {"a sign alone", "+ 5\n", [] { readNumber(); }, 106},
+        {"an exponent", "2e1\n", [] { readReal(); }, 106},
+        {"a point without a fraction", "21.\n", [] { readReal(); }, 106},
+        {"a comma", "21,5\n", [] { readReal(); }, 106},
+        {"no number before the end", "\n  \n", [] { readNumber(); }, 100},
+        {"no real", "", [] { readReal(); }, 100},
+        {"no number and line", "", [] { readNumberAndLine(); }, 100},
+        {"no text", "", [] { readText(15); }, 100},
+        {"no character", "", [] { readChar(); }, 100},
+        {"no line to discard", "", [] { discardLine(); }, 100},
+        {"no key", "", [] { readKey(); }, 100},
+        {"no second line", "5\n",
+         [] {
+             readNumber();
+             discardLine();
+             discardLine();
+         },
+         100},
+    };
+}
+
+// The body of an end case: the read between two writes, of which only the
+// first is shown.
+inline std::function<void()> between(const std::function<void()>& read) {
+    return [read] {
+        showText("before");
+        read();
+        showText("after");
+    };
+}
+
+} // namespace console_cases

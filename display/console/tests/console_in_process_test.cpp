@@ -1,0 +1,82 @@
+// The console's reading rules in process, over input from a byte buffer and
+// with the program's ends thrown, so that they run where no process can be
+// forked (WebAssembly in node): numbers and pending lines, keys, and the ends
+// at malformed numbers and at the end of input.
+#include "console/console.h"
+#include "console/test_seams.h"
+#include "console_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Ended {
+    int exitCode;
+};
+
+[[noreturn]] void throwEnd(int exitCode) {
+    throw Ended{exitCode};
+}
+
+struct Outcome {
+    std::string shown;
+    int exitCode = 0;
+};
+
+std::string shown; // what the case showed
+
+// Runs `body` over `input`; its exit code is 0 when it returns.
+Outcome runConsole(const std::string& input, const std::function<void()>& body) {
+    test_seams::setEndSeam(throwEnd);
+    test_seams::useInput(input);
+    shown.clear();
+    Outcome o;
+    try {
+        body();
+    } catch (const Ended& end) {
+        o.exitCode = end.exitCode;
+    }
+    o.shown = shown;
+    return o;
+}
+
+} // namespace
+
+void console_cases::show(long value) {
+    shown += std::to_string(value) + " ";
+}
+
+void console_cases::showText(std::string_view text) {
+    shown += text;
+}
+
+TEST(ConsoleReadingInProcess, NumbersAndPendingLines) {
+    for (const auto& c : console_cases::numbersAndPendingLines()) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runConsole(c.input, c.body);
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.shown, c.shown);
+    }
+}
+
+TEST(ConsoleReadingInProcess, Keys) {
+    for (const auto& c : console_cases::keys()) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runConsole(c.input, console_cases::readKeys(c.keys));
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.shown, c.shown);
+    }
+}
+
+TEST(ConsoleEndsInProcess, MalformedNumbersAndTheEndOfInput) {
+    for (const auto& c : console_cases::malformedNumbersAndTheEndOfInput()) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runConsole(c.input, console_cases::between(c.read));
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        EXPECT_EQ(o.shown, "before");
+    }
+}

@@ -1,0 +1,102 @@
+// Where F12 saves pictures, and how a picture is put in place.
+#include "present/pictures_folder.h"
+#include "present/png_picture.h"
+#include "run_program.h"
+#include "screen/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> existing = {"/home/ana/Pictures", "/home/ana", "/srv/shots"};
+bool isFolder(const std::string& path) {
+    return existing.count(path) != 0;
+}
+
+struct FolderCase {
+    const char* name;
+    const char* picturesDir;
+    std::string userDirs;
+    std::string folder;
+};
+
+const FolderCase folderCases[] = {
+    {"from the environment", "/srv/shots", "", "/srv/shots/"},
+    {"the environment first", "/srv/shots", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/srv/shots/"},
+    {"from user-dirs.dirs", nullptr,
+     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+     "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n",
+     "/home/ana/Pictures/"},
+    {"an absolute path", nullptr, "XDG_PICTURES_DIR=\"/srv/shots/\"", "/srv/shots/"},
+    {"$HOME in the environment", "$HOME/Pictures", "", "/home/ana/Pictures/"},
+    {"the home folder itself", nullptr, "XDG_PICTURES_DIR=\"$HOME/\"\n", ""},
+    {"a folder that is not there", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", ""},
+    {"a relative path", "Pictures", "", ""},
+    {"nothing set", nullptr, "", ""},
+    {"a commented line", nullptr, "#XDG_PICTURES_DIR=\"/srv/shots\"\n", ""},
+};
+
+std::array<uint8_t, screenWidth * screenHeight> picture{};
+
+std::vector<std::string> names(const fs::path& folder) {
+    return listDir(folder.string());
+}
+
+} // namespace
+
+TEST(PicturesFolder, FromTheEnvironmentOrUserDirs) {
+    for (const FolderCase& c : folderCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(picturesFolderFrom(c.picturesDir, "/home/ana", c.userDirs, isFolder), c.folder);
+    }
+}
+
+TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
+    TempDir temporary;
+    const fs::path folder = temporary.path;
+    // A snapshot replaces a symbolic link of its name, not what it points to.
+    writeFile((folder / "precious").string(), "keep me");
+    fs::create_symlink(folder / "precious", folder / "0002.png");
+    PngResult written =
+        writePalettePng((folder / "0002.png").string(), picture.data(), screenWidth, screenHeight);
+    EXPECT_EQ(written.problem, "");
+    EXPECT_FALSE(fs::is_symlink(folder / "0002.png"));
+    EXPECT_EQ(readFile((folder / "precious").string()), "keep me");
+
+    // A saved picture never replaces a file: the next free name.
+    const std::string saved = (folder / "shot.png").string();
+    for (const char* expected : {"shot.png", "shot-2.png", "shot-3.png"}) {
+        written = writePalettePng(saved, picture.data(), screenWidth, screenHeight,
+                                  Placing::keepExisting);
+        EXPECT_EQ(written.problem, "");
+        EXPECT_EQ(written.path, (folder / expected).string());
+    }
+    EXPECT_EQ(names(folder), (std::vector<std::string>{"0002.png", "precious", "shot-2.png",
+                                                       "shot-3.png", "shot.png"}))
+        << "no temporary file is left";
+
+    // A folder that cannot take the picture: nothing is left there. A
+    // read-only one (root writes there all the same), and a file where the
+    // folder should be.
+    const std::vector<std::string> before = names(folder);
+    if (::geteuid() != 0) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        written = writePalettePng((folder / "0003.png").string(), picture.data(), screenWidth,
+                                  screenHeight);
+        EXPECT_NE(written.problem, "");
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(names(folder), before);
+    }
+    written = writePalettePng((folder / "precious" / "0003.png").string(), picture.data(),
+                              screenWidth, screenHeight);
+    EXPECT_NE(written.problem, "");
+    EXPECT_EQ(names(folder), before);
+}

@@ -1,0 +1,232 @@
+// The command line of both programs and their help and version texts. The
+// exit codes and the version come from the build (project_facts.h), made from
+// the same table as the man pages' and the README's.
+#include "program/command_line.h"
+
+#include "console/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <project_facts.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t helpWidth = 79;
+
+struct Term {
+    std::string_view term;
+    std::string_view text;
+};
+
+struct ProgramAbout {
+    std::string_view name;
+    std::string_view description;
+    std::span<const Term> keys; // on its pictures
+    bool prints = false;
+};
+
+constexpr std::string_view organClock =
+    "The organ clock: twelve organs, each peaking at a two-hour slot of the day, a date of "
+    "the year and a year of a twelve-year cycle.";
+
+constexpr std::string_view ways =
+    "Without options the dialogue is on the terminal and each picture in a window of its "
+    "own. When standard input is not a terminal, answers and keys are read from it, so a "
+    "whole run can be scripted; with ORGANCLOCK_SNAPSHOTS no window is opened.";
+
+constexpr Term birthKeys[] = {
+    {"any key", "clears the plot"},
+    {"Left, Right", "move the highlight along the organ labels"},
+    {"Enter", "adds the highlighted organ's curve"},
+    {"Esc", "ends the choosing; one more key (year chart) or a line ended with Enter "
+            "(24-hour chart) closes the chart"},
+};
+
+constexpr Term picturesKeys[] = {
+    {"any key", "clears the wheel"},
+    {"Up, Down", "move the highlight through the legend"},
+    {"Enter", "draws the second picture for the highlighted organ"},
+    {"Esc", "ends the program (after a second picture, once a line is ended with Enter)"},
+};
+
+constexpr ProgramAbout programs[] = {
+    {"birth-tables",
+     "Asks for a person's birth data and a year, draws a year chart of twelve activity "
+     "curves, writes a nineteen-day percentage table to the terminal and optionally the "
+     "printer, draws a 24-hour chart and writes a 24-hour table.",
+     birthKeys, true},
+    {"organ-pictures",
+     "Asks for a year and draws the organ wheel, the legend of peak dates and cycle years "
+     "and, for an organ picked with the arrow keys, a polar diagram of every organ's "
+     "activity relative to it.",
+     picturesKeys, false},
+};
+
+constexpr Term options[] = {
+    {"--window", "the whole run in one window: the dialogue on a text screen of 80 by 30, "
+                 "then the pictures, all keys typed into the window; nothing is written to "
+                 "the terminal"},
+    {"-h, --help", "show this help and end"},
+    {"--version", "show the program's name and version and end"},
+};
+
+constexpr Term windowKeys[] = {
+    {"F12", "saves the screen shown as a PNG picture"},
+    {"Alt+Enter", "toggles fullscreen"},
+    {"Ctrl-C", "ends the program, as closing the window does"},
+};
+
+constexpr Term environment[] = {
+    {"ORGANCLOCK_SNAPSHOTS",
+     "a folder: no window is opened and the screen is written there as 0001.png, 0002.png, "
+     "... at every input read while a picture is shown (with --window, the whole screen at "
+     "every input read)"},
+    {"NO_COLOR", "when set, no colours on the terminal"},
+};
+
+constexpr Term printing[] = {
+    {"LPDEST, PRINTER", "the print queue for printed tables, as for lp(1)"},
+};
+
+// Appends `words` wrapped to helpWidth, the first line after `column`
+// characters already on it, further lines indented by `indent`.
+void appendWrapped(std::string& text, std::string_view words, std::size_t column,
+                   std::size_t indent) {
+    bool lineStart = true;
+    while (!words.empty()) {
+        std::size_t end = words.find(' ');
+        std::string_view word = words.substr(0, end);
+        words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+        if (!lineStart && column + 1 + word.size() > helpWidth) {
+            text += '\n';
+            text.append(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += word.size();
+        lineStart = false;
+    }
+    text += '\n';
+}
+
+void appendParagraph(std::string& text, std::string_view paragraph) {
+    appendWrapped(text, paragraph, 0, 0);
+}
+
+// A section of terms, each with its text in a column after the longest term.
+void appendTerms(std::string& text, std::string_view heading, std::span<const Term> terms) {
+    text += heading;
+    text += ":\n";
+    std::size_t termWidth = 0;
+    for (const Term& t : terms) {
+        termWidth = std::max(termWidth, t.term.size());
+    }
+    const std::size_t textColumn = 2 + termWidth + 2;
+    for (const Term& t : terms) {
+        text += "  ";
+        text += t.term;
+        text.append(textColumn - 2 - t.term.size(), ' ');
+        appendWrapped(text, t.text, textColumn, textColumn);
+    }
+}
+
+const ProgramAbout& about(std::string_view program) {
+    for (const ProgramAbout& p : programs) {
+        if (p.name == program) {
+            return p;
+        }
+    }
+    return programs[0];
+}
+
+} // namespace
+
+CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+    CommandLine line;
+    for (std::string_view argument : arguments) {
+        if (argument == "--window") {
+            line.wholeRun = true;
+            continue;
+        }
+        if (argument == "--help" || argument == "-h") {
+            line.action = CommandLine::Action::help;
+        } else if (argument == "--version") {
+            line.action = CommandLine::Action::version;
+        } else {
+            line.action = CommandLine::Action::badArgument;
+            line.badArgument = argument;
+        }
+        break;
+    }
+    return line;
+}
+
+std::string helpText(std::string_view program) {
+    const ProgramAbout& p = about(program);
+    std::string text;
+    text.append("Usage: ").append(program).append(" [--window]\n");
+    text.append("       ").append(program).append(" --help | --version\n\n");
+    appendParagraph(text, p.description);
+    text += '\n';
+    appendParagraph(text, organClock);
+    text += '\n';
+    appendParagraph(text, ways);
+    text += '\n';
+    appendTerms(text, "Options", options);
+    text += '\n';
+    appendTerms(text, "Keys on the pictures", p.keys);
+    text += '\n';
+    appendTerms(text, "Keys in the window", windowKeys);
+    text += '\n';
+    std::vector<Term> variables(std::begin(environment), std::end(environment));
+    if (p.prints) {
+        variables.insert(variables.end(), std::begin(printing), std::end(printing));
+    }
+    appendTerms(text, "Environment", variables);
+    text += '\n';
+    std::vector<Term> codes;
+    for (const ExitCodeRow& row : exitCodeRows) {
+        codes.push_back({row.code, row.when});
+    }
+    appendTerms(text, "Exit codes", codes);
+    text += '\n';
+    text.append("The manual: man ").append(program).append("\n");
+    return text;
+}
+
+std::string versionText(std::string_view program) {
+    return std::string(program) + " (organclock) " + ORGANCLOCK_VERSION + "\n";
+}
+
+std::string badArgumentText(std::string_view program, std::string_view argument) {
+    return std::string(program) + ": unknown argument '" + std::string(argument) + "'; see '" +
+           std::string(program) + " --help'\n";
+}
+
+CommandLine takeCommandLine(std::string_view program, int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+    case CommandLine::Action::run:
+        break;
+    case CommandLine::Action::help:
+        writeText(helpText(program));
+        endProgram(0);
+    case CommandLine::Action::version:
+        writeText(versionText(program));
+        endProgram(0);
+    case CommandLine::Action::badArgument: {
+        std::string message = badArgumentText(program, line.badArgument);
+        std::fputs(message.c_str(), stderr);
+        std::fflush(stderr);
+        endProgram(2);
+    }
+    }
+    return line;
+}

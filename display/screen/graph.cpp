@@ -1,0 +1,114 @@
+#include "screen/graph.h"
+
+#include "console/console.h"
+#include "present/graphics_driver.h"
+#include "screen/surface.h"
+
+namespace {
+
+struct GraphState {
+    Surface surface;
+    uint8_t drawColour = 15;
+    uint8_t fillColour = 15;
+    int result = 0;
+    bool active = false;
+};
+GraphState graph;
+
+constexpr int notDetected = -2;
+constexpr int vgaDriver = 9;
+constexpr int vgaHigh = 2;
+
+} // namespace
+
+void enterGraphics() {
+    int driver = 0;
+    int mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != 0) {
+        presenters::reportNoGraphics();
+        endProgram(1);
+    }
+}
+
+void InitGraph(int& driver, int& mode, const char* /*driverPath*/) {
+    clearSurface(graph.surface);
+    graph.drawColour = 15;
+    graph.fillColour = 15;
+    if (!graph.active) {
+        if (!presenters::enterGraphics(graph.surface)) {
+            graph.result = notDetected;
+            return;
+        }
+        graph.active = true;
+    }
+    presenters::graphicsChanged();
+    graph.result = 0;
+    driver = vgaDriver;
+    mode = vgaHigh;
+}
+
+int GraphResult() {
+    return graph.result;
+}
+
+void CloseGraph() {
+    if (!graph.active) {
+        return;
+    }
+    graph.active = false;
+    presenters::leaveGraphics();
+}
+
+void SetColor(int colour) {
+    graph.drawColour = static_cast<uint8_t>(colour & 15);
+}
+
+void SetFillStyle(int /*pattern*/, int colour) {
+    graph.fillColour = static_cast<uint8_t>(colour & 15);
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    drawLine(graph.surface, x1, y1, x2, y2, graph.drawColour);
+    presenters::graphicsChanged();
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+    drawLine(graph.surface, x1, y1, x2, y1, graph.drawColour);
+    drawLine(graph.surface, x2, y1, x2, y2, graph.drawColour);
+    drawLine(graph.surface, x2, y2, x1, y2, graph.drawColour);
+    drawLine(graph.surface, x1, y2, x1, y1, graph.drawColour);
+    presenters::graphicsChanged();
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+    fillBar(graph.surface, x1, y1, x2, y2, graph.fillColour);
+    presenters::graphicsChanged();
+}
+
+void OutTextXY(int x, int y, std::string_view text) {
+    drawText8x8(graph.surface, x, y, text, graph.drawColour);
+    if (!text.empty()) {
+        presenters::graphicsChanged();
+    }
+}
+
+void PutPixel(int x, int y, int colour) {
+    putPixel(graph.surface, x, y, static_cast<uint8_t>(colour & 15));
+    presenters::graphicsChanged();
+}
+
+const uint8_t* surfacePixels() {
+    return graph.surface.pixels.data();
+}
+
+int surfacePixel(int x, int y) {
+    if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) {
+        return -1;
+    }
+    return graph.surface.at(x, y);
+}
+
+bool graphicsActive() {
+    return graph.active;
+}

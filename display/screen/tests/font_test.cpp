@@ -1,0 +1,196 @@
+#include "screen/font8x16.h"
+#include "screen/font8x8.h"
+#include "text/cp866.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The Russian alphabet and its code page 866 bytes: А..п at 0x80..0xAF,
+// р..я at 0xE0..0xEF, Ё ё at 0xF0 0xF1.
+constexpr char32_t russianLetters[] =
+    U"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё";
+constexpr char russianUtf8[] = "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё";
+
+std::string russianBytes() {
+    std::string bytes;
+    for (int byte = 0x80; byte <= 0xAF; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    for (int byte = 0xE0; byte <= 0xF1; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+// A glyph drawn as text, one string a row, '#' for a set pixel.
+std::array<std::string, 8> picture(unsigned char byte) {
+    std::array<std::string, 8> rows;
+    for (int row = 0; row < 8; ++row) {
+        for (int bit = 7; bit >= 0; --bit) {
+            rows[row] += (fontGlyphs[byte][row] >> bit) & 1 ? '#' : '.';
+        }
+    }
+    return rows;
+}
+
+template <std::size_t rows> bool blank(const unsigned char (&glyph)[rows]) {
+    return std::all_of(std::begin(glyph), std::end(glyph), [](unsigned char r) { return r == 0; });
+}
+
+} // namespace
+
+TEST(Cp866, RussianLettersRoundTrip) {
+    const std::u32string_view letters = russianLetters;
+    const std::string bytes = russianBytes();
+    ASSERT_EQ(letters.size(), 66u);
+    ASSERT_EQ(bytes.size(), 66u);
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        EXPECT_EQ(unicodeToCp866(letters[i]), byte) << "U+" << std::hex << int(letters[i]);
+        EXPECT_EQ(cp866ToUnicode(byte), letters[i]) << "byte " << std::hex << int(byte);
+    }
+    EXPECT_EQ(utf8ToCp866(russianUtf8), bytes);
+    EXPECT_EQ(cp866ToUtf8(bytes), russianUtf8);
+}
+
+TEST(Cp866, EveryByteHasItsOwnCodePoint) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t cp = cp866ToUnicode(static_cast<unsigned char>(byte));
+        EXPECT_EQ(unicodeToCp866(cp), byte) << "byte " << std::hex << byte;
+        all += static_cast<char>(byte);
+    }
+    EXPECT_EQ(utf8ToCp866(cp866ToUtf8(all)), all);
+}
+
+TEST(Cp866, Utf8TextToBytes) {
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"спад", "\xE1\xAF\xA0\xA4"},
+        {"Ёлка", "\xF0\xAB\xAA\xA0"},
+        {"t=36,6°", "t=36,6\xF8"},
+        {"№ 5", "\xFC 5"},
+        {"╔═╗", "\xC9\xCD\xBB"},
+        {"", ""},
+        // No byte for these: one '?' for each code point, whatever its length.
+        {"é€😀", "???"},
+        // Malformed: a stray continuation byte, a cut-off sequence, an overlong '/'.
+        {"\x80х", "?\xE5"},
+        {"д\xD0", "\xA4?"},
+        {"\xC0\xAF", "??"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8ToCp866(c.utf8), c.bytes) << c.utf8;
+    }
+    EXPECT_EQ(unicodeToCp866(U'é'), -1);
+    EXPECT_EQ(unicodeToCp866(U'Γ'), -1);
+}
+
+TEST(Font, BlanksAreEmpty) {
+    for (const unsigned char blank : {0x00, 0x20, 0xFF}) {
+        for (int row = 0; row < 8; ++row) {
+            EXPECT_EQ(fontGlyphs[blank][row], 0) << "byte " << std::hex << int(blank);
+        }
+    }
+}
+
+TEST(Font, EveryLetterDigitAndSignShows) {
+    for (int byte = 0x21; byte < 0x100; ++byte) {
+        if (byte == 0x7F || byte == 0xFF) {
+            continue;
+        }
+        int pixels = 0;
+        for (int row = 0; row < 8; ++row) {
+            pixels += fontGlyphs[byte][row];
+        }
+        EXPECT_NE(pixels, 0) << "byte " << std::hex << byte;
+    }
+}
+
+TEST(Font, GlyphShapes) {
+    // Read off the console font; Г and ╔ also pin the row order and which bit
+    // is the leftmost pixel.
+    struct Case {
+        unsigned char byte;
+        std::array<std::string, 8> rows;
+    };
+    const Case cases[] = {
+        {0x86,
+         {"##.#.##.", "##.#.##.", ".#####..", "...#....", ".#####..", "##.#.##.", "##.#.##.",
+          "........"}},
+        {0x83,
+         {"#######.", "##......", "##......", "##......", "##......", "##......", "##......",
+          "........"}},
+        {0xC9,
+         {"........", "........", "..######", "..##....", "..##.###", "..##.##.", "..##.##.",
+          "..##.##."}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picture(c.byte), c.rows) << "byte " << std::hex << int(c.byte);
+    }
+}
+
+TEST(TextFont, BlankWhereTheGraphicsFontIsBlank) {
+    EXPECT_TRUE(blank(textGlyphs[0x00]));
+    EXPECT_TRUE(blank(textGlyphs[0x20]));
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(blank(textGlyphs[byte]), blank(fontGlyphs[byte])) << "byte " << std::hex << byte;
+    }
+}
+
+TEST(TextFont, AsciiAndRussianLettersShow) {
+    std::string bytes = russianBytes();
+    for (int byte = 0x21; byte < 0x7F; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    for (const char byte : bytes) {
+        EXPECT_FALSE(blank(textGlyphs[static_cast<unsigned char>(byte)]))
+            << "byte " << std::hex << int(static_cast<unsigned char>(byte));
+    }
+}
+
+TEST(TextFont, LinesAndBlocks) {
+    // ─ is one row across all eight columns.
+    const auto& line = textGlyphs[0xC4];
+    EXPECT_EQ(std::count(std::begin(line), std::end(line), 0xFF), 1);
+    EXPECT_EQ(std::count(std::begin(line), std::end(line), 0x00), 15);
+    // │ is the same unbroken run of columns in all sixteen rows.
+    const auto& bar = textGlyphs[0xB3];
+    const unsigned run = bar[0] / (bar[0] & -bar[0]); // shifted down to bit 0
+    EXPECT_NE(bar[0], 0);
+    EXPECT_EQ(run & (run + 1), 0u) << "columns " << std::hex << int(bar[0]);
+    EXPECT_EQ(std::count(std::begin(bar), std::end(bar), bar[0]), 16);
+    // The blocks pin the row order (▀ ▄) and which bit is the leftmost pixel (▌ ▐).
+    struct Case {
+        unsigned char byte;
+        unsigned char top, bottom; // rows 0 and 15
+        bool sameRows;
+    };
+    const Case cases[] = {
+        {0xDB, 0xFF, 0xFF, true},  // █
+        {0xDD, 0xF0, 0xF0, true},  // ▌
+        {0xDE, 0x0F, 0x0F, true},  // ▐
+        {0xDF, 0xFF, 0x00, false}, // ▀
+        {0xDC, 0x00, 0xFF, false}, // ▄
+    };
+    for (const Case& c : cases) {
+        const auto& glyph = textGlyphs[c.byte];
+        EXPECT_EQ(glyph[0], c.top) << "byte " << std::hex << int(c.byte);
+        EXPECT_EQ(glyph[15], c.bottom) << "byte " << std::hex << int(c.byte);
+        if (c.sameRows) {
+            EXPECT_EQ(std::count(std::begin(glyph), std::end(glyph), glyph[0]), 16)
+                << "byte " << std::hex << int(c.byte);
+        }
+    }
+}

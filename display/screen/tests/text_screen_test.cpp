@@ -1,0 +1,126 @@
+// The text screen's cells: glyphs in their colours at their rows and columns,
+// the cursor's moves, the wrap at column 80 and the scroll past the last row.
+#include "screen/font8x16.h"
+#include "screen/text_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Whether cell (row, column) shows the glyph of `byte` in `colour` on black.
+testing::AssertionResult cellIs(const TextScreen& screen, int row, int column, unsigned char byte,
+                                int colour) {
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int want = (textGlyphs[byte][y] & (0x80 >> x)) != 0 ? colour : 0;
+            const int got = screen.surface().at(column * 8 + x, row * 16 + y);
+            if (got != want) {
+                return testing::AssertionFailure()
+                       << "cell " << row << "," << column << " pixel " << x << "," << y << " is "
+                       << got << " not " << want << " (byte " << int(byte) << ")";
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Whether the row shows exactly `text` (ASCII) from column 0, blank after it.
+testing::AssertionResult rowIs(const TextScreen& screen, int row, const std::string& text,
+                               int colour) {
+    for (int column = 0; column < TextScreen::columns; ++column) {
+        const auto byte = column < static_cast<int>(text.size())
+                              ? static_cast<unsigned char>(text[column])
+                              : static_cast<unsigned char>(' ');
+        auto result = cellIs(screen, row, column, byte, byte == ' ' ? 0 : colour);
+        if (!result) {
+            return result;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Whether the cells from (row, column) on show `text` (ASCII).
+testing::AssertionResult textIs(const TextScreen& screen, int row, int column,
+                                const std::string& text, int colour) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        auto result =
+            cellIs(screen, row, column + static_cast<int>(i), byte, byte == ' ' ? 0 : colour);
+        if (!result) {
+            return result;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(TextScreen, WritesAtTheCursorInTheCurrentColour) {
+    TextScreen screen;
+    EXPECT_EQ(screen.colour(), 7);
+    screen.write("Year = ");
+    screen.setColour(14);
+    screen.write("1950\n");
+    screen.write("\xd0\x90\xd1\x8f \xe2\x82\xac"); // А я €
+    EXPECT_TRUE(textIs(screen, 0, 0, "Year = ", 7));
+    EXPECT_TRUE(textIs(screen, 0, 7, "1950 ", 14));
+    EXPECT_TRUE(cellIs(screen, 1, 0, 0x80, 14)); // А
+    EXPECT_TRUE(cellIs(screen, 1, 1, 0xEF, 14)); // я
+    EXPECT_TRUE(cellIs(screen, 1, 3, '?', 14));  // no € in the code page
+    EXPECT_EQ(screen.row(), 1);
+    EXPECT_EQ(screen.column(), 4);
+    screen.write("\r\nnext");
+    EXPECT_EQ(screen.row(), 2);
+    EXPECT_TRUE(cellIs(screen, 2, 0, 'n', 14));
+}
+
+TEST(TextScreen, ColumnEightyMovesOnAtOnce) {
+    TextScreen screen;
+    screen.write(std::string(79, 'a'));
+    EXPECT_EQ(screen.column(), 79);
+    screen.write("b");
+    EXPECT_EQ(screen.row(), 1);
+    EXPECT_EQ(screen.column(), 0);
+    EXPECT_TRUE(cellIs(screen, 0, 79, 'b', 7));
+    // A line end right after it moves one row further.
+    screen.write("\nc");
+    EXPECT_TRUE(rowIs(screen, 1, "", 7));
+    EXPECT_TRUE(rowIs(screen, 2, "c", 7));
+}
+
+TEST(TextScreen, ScrollsPastTheLastRow) {
+    TextScreen screen;
+    for (int row = 0; row < 30; ++row) {
+        screen.write("row " + std::to_string(row) + "\n");
+    }
+    // 30 line ends: the first row went off the top, the last row is blank.
+    EXPECT_EQ(screen.row(), 29);
+    EXPECT_TRUE(rowIs(screen, 0, "row 1", 7));
+    EXPECT_TRUE(rowIs(screen, 28, "row 29", 7));
+    EXPECT_TRUE(rowIs(screen, 29, "", 7));
+    // A character in the last cell scrolls as well.
+    screen.write(std::string(80, 'z'));
+    EXPECT_EQ(screen.row(), 29);
+    EXPECT_TRUE(rowIs(screen, 27, "row 29", 7));
+    EXPECT_TRUE(rowIs(screen, 28, std::string(80, 'z'), 7));
+}
+
+TEST(TextScreen, BackBlanksTheCellBeforeTheCursorAcrossARowEnd) {
+    TextScreen screen;
+    screen.write(std::string(80, 'x'));
+    screen.put(U'y');
+    screen.back();
+    EXPECT_EQ(screen.row(), 1);
+    EXPECT_EQ(screen.column(), 0);
+    EXPECT_TRUE(rowIs(screen, 1, "", 7));
+    screen.back();
+    EXPECT_EQ(screen.row(), 0);
+    EXPECT_EQ(screen.column(), 79);
+    EXPECT_TRUE(rowIs(screen, 0, std::string(79, 'x'), 7));
+    TextScreen empty;
+    empty.back();
+    EXPECT_EQ(empty.row(), 0);
+    EXPECT_EQ(empty.column(), 0);
+}
