@@ -119,7 +119,7 @@ void showHourTable() {
     discardLine();
     const bool printing = printAnswer == 'P' || printAnswer == 'p';
     if (printing) {
-        rewritePrinter(hourPrinter, "prn");
+        rewritePrinter(hourPrinter, "prn", "24-hours");
     }
     writeLine(columnHeaderLine);
     if (printing) {

@@ -79,7 +79,7 @@ void showNineteenDayTable() {
     discardLine();
     bool printing = printAnswer == 'P' || printAnswer == 'p';
     if (printing) {
-        rewritePrinter(tablePrinter, "prn");
+        rewritePrinter(tablePrinter, "prn", "19-days");
     }
 
     writeTimeOfBirthday();

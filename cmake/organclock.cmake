@@ -1,34 +1,139 @@
-# What the programs' targets share: warnings, the table of exit codes, the
-# source lists, and one function that defines a program with everything
-# installed for it.
+# What the project's targets share: warnings, the table of exit codes, the
+# layers of the platform layer, the unit tests, and one function that defines
+# a program with everything installed for it. The desktop build and the web
+# build (emscripten) both come through here.
 
-# The project's warnings, on one target.
+# The project's warnings, on one target. The stricter ones (conversions,
+# shadowing) are errors in every build of the programs' code; all are with
+# ORGANCLOCK_WERROR. organclock_test_warnings: the same for tests and tools,
+# the stricter ones warnings only.
 function(organclock_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion
+                                             -Wsign-conversion -Wshadow
+                                             -Werror=conversion -Werror=sign-conversion
+                                             -Werror=shadow
+                                             $<$<BOOL:${ORGANCLOCK_WERROR}>:-Werror>)
+endfunction()
+function(organclock_test_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                              $<$<BOOL:${ORGANCLOCK_WERROR}>:-Werror>)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/project_facts.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
+
+# The link-alone check of the layers: each layer's library linked alone as a
+# shared object, with -Wl,--no-undefined, against only the layers below it, so
+# that a call that climbs fails the build. Only where shared objects can be
+# made and checked: not in the web build, not under the sanitizers.
+if(EMSCRIPTEN OR CMAKE_CXX_FLAGS MATCHES "-fsanitize" OR NOT BUILD_TESTING)
+    set(ORGANCLOCK_LAYER_CHECK OFF)
+else()
+    set(ORGANCLOCK_LAYER_CHECK ON)
+endif()
+
+# organclock_layer(NAME SOURCES file... [LINKS lower-layer-or-package...]
+#                  [PRIVATE_LINKS package...] [PRIVATE_INCLUDES folder...])
+#
+# One layer of the platform layer (display/FOLDER): a static library of its
+# SOURCES, its headers included as "FOLDER/name.h", linking only the layers
+# below it (LINKS). In the web build with the tests, also NAME_throwing, the
+# same compiled with exceptions, for the unit tests that throw the program's
+# ends.
+function(organclock_layer name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS;PRIVATE_LINKS;PRIVATE_INCLUDES")
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_include_directories(${name} PUBLIC ${ORGANCLOCK_TOP}/display)
+    target_include_directories(${name} PRIVATE ${arg_PRIVATE_INCLUDES})
+    target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
+    organclock_warnings(${name})
+    set_property(GLOBAL APPEND PROPERTY ORGANCLOCK_LAYERS ${name})
+
+    if(EMSCRIPTEN AND BUILD_TESTING)
+        set(links "")
+        foreach(link IN LISTS arg_LINKS)
+            if(link MATCHES "^organclock_")
+                set(link ${link}_throwing)
+            endif()
+            list(APPEND links ${link})
+        endforeach()
+        add_library(${name}_throwing STATIC ${arg_SOURCES})
+        target_include_directories(${name}_throwing PUBLIC ${ORGANCLOCK_TOP}/display)
+        target_include_directories(${name}_throwing PRIVATE ${arg_PRIVATE_INCLUDES})
+        target_link_libraries(${name}_throwing PUBLIC ${links} PRIVATE ${arg_PRIVATE_LINKS})
+        target_compile_options(${name}_throwing PRIVATE ${ORGANCLOCK_WEB_EXCEPTIONS})
+        organclock_warnings(${name}_throwing)
+    endif()
+
+    if(ORGANCLOCK_LAYER_CHECK)
+        set(links "")
+        foreach(link IN LISTS arg_LINKS)
+            if(link MATCHES "^organclock_")
+                list(APPEND links ${link}-alone)
+            else()
+                list(APPEND links ${link})
+            endif()
+        endforeach()
+        add_library(${name}-alone SHARED ${arg_SOURCES})
+        target_include_directories(${name}-alone PRIVATE ${ORGANCLOCK_TOP}/display
+                                                         ${arg_PRIVATE_INCLUDES})
+        target_link_libraries(${name}-alone PRIVATE ${links} ${arg_PRIVATE_LINKS})
+        target_link_options(${name}-alone PRIVATE -Wl,--no-undefined)
+        set_target_properties(${name}-alone PROPERTIES LIBRARY_OUTPUT_DIRECTORY
+                                                       ${PROJECT_BINARY_DIR}/layers)
+    endif()
+endfunction()
+
+# organclock_unit_test(NAME SOURCES file... LIBRARIES library... [WEB])
+#
+# A GoogleTest program of the calling folder's tests, run by ctest. With WEB
+# it is built for node in the web build too, into the one web_unit_tests
+# program there (the libraries' _throwing variants).
+function(organclock_unit_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WEB" "" "SOURCES;LIBRARIES")
+    if(EMSCRIPTEN)
+        if(arg_WEB)
+            list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+            set_property(GLOBAL APPEND PROPERTY ORGANCLOCK_WEB_TEST_SOURCES ${arg_SOURCES})
+            foreach(library IN LISTS arg_LIBRARIES)
+                if(library MATCHES "^organclock_")
+                    set(library ${library}_throwing)
+                endif()
+                set_property(GLOBAL APPEND PROPERTY ORGANCLOCK_WEB_TEST_LIBRARIES ${library})
+            endforeach()
+        endif()
+        return()
+    endif()
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+    organclock_test_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    organclock_sanitized_test(${name})
+endfunction()
 
 # organclock_program(NAME LIBRARY library SOURCES file... [APPSTREAM_ID id])
 #
 # Defines the program NAME in the calling folder: its code (SOURCES) as the
 # static library LIBRARY that its tests link too, over the model and the
-# display layer; the executable from main.cpp, installed into bin/. With
+# platform layer; the executable from main.cpp, installed into bin/. With
 # ORGANCLOCK_INSTALL_DATA also its man page (doc/NAME.1.scd), desktop entry
 # (desktop/NAME.desktop), icons (desktop/icons/NAME.svg, as it is and drawn at
 # the hicolor sizes) and AppStream metainfo (desktop/APPSTREAM_ID.metainfo.xml).
+# In the web build: the program for the page (NAME.js and NAME.wasm in the
+# page folder) and the same for node (node/NAME.js), headless.
 function(organclock_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;APPSTREAM_ID" "SOURCES")
     add_library(${arg_LIBRARY} STATIC ${arg_SOURCES})
     target_include_directories(${arg_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${arg_LIBRARY} PUBLIC organclock_model organclock_display)
+    target_link_libraries(${arg_LIBRARY} PUBLIC organclock_model organclock_program)
     organclock_warnings(${arg_LIBRARY})
 
     add_executable(${name} main.cpp)
     target_link_libraries(${name} PRIVATE ${arg_LIBRARY})
     organclock_warnings(${name})
+    if(EMSCRIPTEN)
+        organclock_web_program(${name} ${arg_LIBRARY})
+        return()
+    endif()
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
     if(ORGANCLOCK_INSTALL_DATA)

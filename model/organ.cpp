@@ -16,17 +16,17 @@ const std::array<OrganRecord, 12> OrganTable = {{
 }};
 
 const OrganRecord& organAtPosition(int position) {
-    return OrganTable[position];
+    return OrganTable[static_cast<std::size_t>(position)];
 }
 
 // Phase order is the calendar order run backwards from VB.
 const OrganRecord& organByPhase(int phaseIndex) {
-    return OrganTable[(12 - phaseIndex) % 12];
+    return OrganTable[static_cast<std::size_t>((12 - phaseIndex) % 12)];
 }
 
 // Legend order is the calendar order started at GI.
 const OrganRecord& organByLegend(int legendPosition) {
-    return OrganTable[(legendPosition + 3) % 12];
+    return OrganTable[static_cast<std::size_t>((legendPosition + 3) % 12)];
 }
 
 bool isLeapYear(int16_t year) {

@@ -32,7 +32,7 @@ constexpr LabelPlace labelPlaces[12] = {
 };
 
 int organColourOf(int k) {
-    return organColour[(wheelIndex + k) % 12];
+    return organColour[static_cast<std::size_t>((wheelIndex + k) % 12)];
 }
 
 void drawPercentLabels() {

@@ -33,6 +33,6 @@ void enterChartYear() {
     wheelIndex = static_cast<int16_t>(w < 4 ? w + 9 : w - 3);
 
     for (int k = 0; k < 12; ++k) {
-        organColour[k] = organByLegend(k).organColour;
+        organColour[static_cast<std::size_t>(k)] = organByLegend(k).organColour;
     }
 }

@@ -79,7 +79,7 @@ void drawOrganLegend() {
         // The organ's calendar position is its year's place in the cycle.
         const int calendarPosition = (k + 3) % 12;
         const int y = 155 + 20 * k;
-        SetColor(organColour[k]);
+        SetColor(organColour[static_cast<std::size_t>(k)]);
         OutTextXY(395, y, std::string(organ.legendText) + "Y:");
         yearText = std::to_string(cycleStart + calendarPosition);
         OutTextXY(602, y, yearText);

@@ -56,7 +56,8 @@ void sweepOrganWheel() {
             s[j] = roundToEven(petalRadius * std::sin(phi));
         }
         for (int k = 0; k < 12; ++k) {
-            putPetalPoint(centre, centre, k, c[k % 3], s[k % 3], organColour[k]);
+            putPetalPoint(centre, centre, k, c[k % 3], s[k % 3],
+                          organColour[static_cast<std::size_t>(k)]);
         }
         for (const RimCircle& circle : rim) {
             PutPixel(centre + roundToEven(circle.radius * std::cos(sweepAngle)),

@@ -1,5 +1,5 @@
-// The text console: prompts and coloured text, answers and keys, and the ends
-// of the program.
+// The text console: prompts and coloured text, answers and keys; the ends of
+// the program come with it (system/ends.h).
 //
 // Text goes to standard output, or to the text screen of the window where the
 // whole run is in the window. Input keeps one line buffer. A read that needs a
@@ -9,6 +9,8 @@
 // lines are typed key by key, echoed on the text screen.
 #pragma once
 
+#include "system/ends.h" // the ends of the program
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,10 +19,6 @@
 void writeText(std::string_view text);
 void writeLine(std::string_view text = {});
 void writeInt(long value, int width = 0);
-// Appends the decimal digits of `value` ("-" for negatives), filled on the left
-// with blanks to `width` characters; width 0 adds no blanks. Console and
-// printer write integers this way.
-void appendInt(std::string& text, long value, int width);
 // Colour of the console text written after the call (palette 0..15).
 void textColor(int colour);
 void flushConsole();
@@ -37,20 +35,3 @@ std::string readText(std::size_t maxChars);
 char readChar();    // next character of the line, 13 at its end
 void discardLine(); // up to and including the next line end
 int readKey();      // one key; keys without a character give 0, then the scan code
-
-// The ends of the program. Each leaves the terminal as it was found.
-[[noreturn]] void endProgram(int exitCode);
-// Writes "Runtime error N" (and a line saying why) on standard error, and on
-// the screen where the screen is the window's, then ends with exit code N.
-[[noreturn]] void runtimeError(int errorNumber, std::string_view detail = {});
-// The report of runtimeError alone; the program goes on.
-void reportRuntimeError(int errorNumber, std::string_view detail);
-// Ends the program as the signal would: exit code 128 + the signal number.
-[[noreturn]] void interruptProgram(int signalNumber);
-
-// Functions registered here run on every end of the program that is not a
-// signal (normal, run-time error, interruptProgram), most recent first. Each
-// gets the exit code so far and returns the one to end with. A hook added
-// again keeps its first place and runs once.
-using ExitHook = int (*)(int exitCode);
-void addExitHook(ExitHook hook);

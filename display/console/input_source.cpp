@@ -1,6 +1,8 @@
 #include "console/private/input_source.h"
 
 #include "console/console.h"
+#include "console/hooks.h"
+#include "system/os.h"
 #include "system/terminal.h"
 
 #include <array>
@@ -15,7 +17,6 @@ struct InputState {
     std::size_t pos = 0;       // first byte not yet taken
     bool ended = false;        // standard input has reached its end
     bool skipLineFeed = false; // a CR ended the last line or key: a following LF belongs to it
-    void (*waitHook)() = nullptr;
     void (*idleTask)() = nullptr;
     std::size_t untaken() const { return bytes.size() - pos; }
 };
@@ -37,22 +38,17 @@ bool readOnce() {
         return false;
     }
     std::array<char, 4096> chunk{};
-    for (;;) {
-        ssize_t n = ::read(0, chunk.data(), chunk.size());
-        if (n > 0) {
-            compact();
-            in.bytes.append(chunk.data(), static_cast<std::size_t>(n));
-            return true;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && errno == EAGAIN) {
-            return true;
-        }
-        in.ended = true;
-        return false;
+    const ssize_t n = os::retry([&] { return os::calls.read(0, chunk.data(), chunk.size()); });
+    if (n > 0) {
+        compact();
+        in.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        return true;
     }
+    if (n < 0 && errno == EAGAIN) {
+        return true;
+    }
+    in.ended = true;
+    return false;
 }
 
 // Waits until standard input is readable; at most timeoutMs when that is not
@@ -61,24 +57,18 @@ bool waitReadable(int timeoutMs) {
     if (in.idleTask != nullptr && timeoutMs < 0) {
         // Work saved for a wait on the user: done only when no input is there yet.
         pollfd ready{0, POLLIN, 0};
-        if (::poll(&ready, 1, 0) == 0) {
+        if (os::calls.poll(&ready, 1, 0) == 0) {
             auto task = in.idleTask;
             in.idleTask = nullptr;
             task();
         }
     }
-    if (timeoutMs < 0 && in.waitHook != nullptr) {
-        in.waitHook();
+    if (void (*wait)() = console_hooks::current().waitForInput; timeoutMs < 0 && wait != nullptr) {
+        wait();
         return true;
     }
     pollfd fd{0, POLLIN, 0};
-    for (;;) {
-        int r = ::poll(&fd, 1, timeoutMs);
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        return r != 0;
-    }
+    return os::retry([&] { return os::calls.poll(&fd, 1, timeoutMs); }) != 0;
 }
 
 // Makes sure at least `count` untaken bytes are there. Blocks when timeoutMs
@@ -164,7 +154,7 @@ Key takeKey(KeyBytes form) {
         if (temporary) {
             terminal::setKeyMode(false);
         }
-        runtimeError(100, "end of input");
+        runtimeError(RuntimeError::endOfInput, "end of input");
     }
     Key key = decodeNext(terminal::inputIsTerminal() ? terminalEscWaitMs : -1, form);
     if (temporary) {
@@ -184,7 +174,7 @@ bool takeBufferedKey(Key& key) {
 
 bool readAvailable() {
     pollfd fd{0, POLLIN, 0};
-    while (!in.ended && ::poll(&fd, 1, 0) > 0) {
+    while (!in.ended && os::calls.poll(&fd, 1, 0) > 0) {
         if (!readOnce()) {
             break;
         }
@@ -201,12 +191,24 @@ void useBytes(std::string_view bytes) {
     in.ended = true;
 }
 
-void setWaitHook(void (*wait)()) {
-    in.waitHook = wait;
+} // namespace input_source
+
+namespace console_hooks {
+
+bool takeBufferedKey(Key& key) {
+    return input_source::takeBufferedKey(key);
 }
 
-void setIdleTask(void (*task)()) {
+bool readAvailable() {
+    return input_source::readAvailable();
+}
+
+Key takeInputKey(KeyBytes form) {
+    return input_source::takeKey(form);
+}
+
+void whenIdle(void (*task)()) {
     in.idleTask = task;
 }
 
-} // namespace input_source
+} // namespace console_hooks

@@ -2,22 +2,18 @@
 // and keys.
 #include "console/console.h"
 
-#include "console/console_hooks.h"
+#include "console/hooks.h"
 #include "console/private/input_source.h"
+#include "console/private/line_editor.h"
+#include "console/private/number_token.h"
 #include "console/test_seams.h"
-#include "screen/text_screen.h"
 #include "text/cp866.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-// At most this many characters of a typed line are taken.
-constexpr std::size_t typedLineLimit = 255;
 // The rest of a line set aside for keys is kept up to this many bytes.
 constexpr std::size_t pendingLineLimit = 65'536;
 
@@ -27,72 +23,26 @@ struct ReaderState {
     bool haveLine = false;   // a line is started and its line end not yet consumed
     bool typed = false;      // the current line was typed key by key (else: standard input)
     int pendingScan = -1;    // second code of a key without a character
-    const console_hooks::Input* hooks = nullptr;
 };
 ReaderState reader;
 
 bool keysFromHooks() {
-    return reader.hooks != nullptr && reader.hooks->nextKey != nullptr;
+    return console_hooks::current().nextKey != nullptr;
 }
 
-// A line typed key by key: printable characters are added, Backspace takes
-// the last whole character away, Enter ends it; every other key is ignored.
-// Echoed on the text screen when the hooks ask for it.
+// A line typed key by key, echoed on the text screen where the hooks ask for it.
 void typeLine() {
-    const console_hooks::Input& hooks = *reader.hooks;
-    TextScreen* screen = hooks.echo ? console_hooks::textScreen() : nullptr;
-    std::string& line = reader.line;
-    line.clear();
-    std::size_t characters = 0;
-    bool droppingBytes = false;
+    const console_hooks::Hooks& hooks = console_hooks::current();
+    LineEditor editor(hooks.rawBytes, hooks.echo ? hooks.textScreen : nullptr);
     if (hooks.lineWait != nullptr) {
         hooks.lineWait(true);
     }
-    for (;;) {
-        Key key = hooks.nextKey();
-        if (key.code == keys::enter && key.character == 0) {
-            if (screen != nullptr) {
-                screen->lineEnd();
-            }
-            break;
-        }
-        if (key.code == keys::backspace && key.character == 0) {
-            if (!line.empty()) {
-                std::size_t start = line.size() - 1;
-                while (start > 0 && isUtf8Continuation(static_cast<unsigned char>(line[start]))) {
-                    --start;
-                }
-                line.erase(start);
-                --characters;
-                if (screen != nullptr) {
-                    screen->back();
-                }
-            }
-            continue;
-        }
-        if (key.character != 0) {
-            if (characters < typedLineLimit) {
-                appendUtf8(line, key.character);
-                ++characters;
-                if (screen != nullptr) {
-                    screen->put(key.character);
-                }
-            }
-        } else if (key.code != 0 && hooks.rawBytes) {
-            // The pieces of a character go where its first byte went.
-            const bool continuing = isUtf8Continuation(static_cast<unsigned char>(key.code));
-            if (!continuing) {
-                droppingBytes = characters >= typedLineLimit;
-                characters += droppingBytes ? 0 : 1;
-            }
-            if (!droppingBytes) {
-                line.push_back(static_cast<char>(key.code));
-            }
-        }
+    while (!editor.take(hooks.nextKey())) {
     }
     if (hooks.lineWait != nullptr) {
         hooks.lineWait(false);
     }
+    reader.line = editor.takeLine();
 }
 
 // The current line, byte by byte: a typed line from the line buffer, or
@@ -120,7 +70,7 @@ void fetchLine() {
         typeLine();
         reader.typed = true;
     } else if (!input_source::startLine()) {
-        runtimeError(100, "end of input");
+        runtimeError(RuntimeError::endOfInput, "end of input");
     } else {
         reader.typed = false;
     }
@@ -150,8 +100,8 @@ void endLine() {
 
 void beginRead() {
     flushConsole();
-    if (reader.hooks != nullptr && reader.hooks->beforeRead != nullptr) {
-        reader.hooks->beforeRead();
+    if (void (*before)() = console_hooks::current().beforeRead) {
+        before();
     }
 }
 
@@ -166,50 +116,6 @@ void beginLineRead() {
 bool isBlank(int c) {
     return c == ' ' || c == '\t';
 }
-
-// A number answer as it is read, a byte at a time: whether it is well formed,
-// and its digits without leading zeros (as many as can matter).
-struct NumberToken {
-    static constexpr std::size_t quotedBytes = 40;
-    static constexpr std::size_t keptDigits = 800;
-    std::string quoted; // its first bytes, for the report
-    std::size_t length = 0;
-    bool negative = false;
-    bool hasPoint = false;
-    bool wellFormed = true; // so far: a sign, digits, at most one point
-    std::string whole;      // digits before the point, without leading zeros
-    bool hasWhole = false;  // a digit before the point, zeros included
-    std::string fraction;   // digits after the point, the first keptDigits
-
-    void add(char c) {
-        if (length < quotedBytes) {
-            quoted += c;
-        }
-        ++length;
-        if (length == 1 && (c == '+' || c == '-')) {
-            negative = c == '-';
-            return;
-        }
-        if (c == '.' && !hasPoint) {
-            hasPoint = true;
-            return;
-        }
-        if (c < '0' || c > '9') {
-            wellFormed = false;
-            return;
-        }
-        if (hasPoint) {
-            if (fraction.size() < keptDigits) {
-                fraction += c;
-            }
-        } else {
-            if (!(whole.empty() && c == '0') && whole.size() < keptDigits) {
-                whole += c;
-            }
-            hasWhole = true;
-        }
-    }
-};
 
 // The next blank-separated token, skipping blanks, tabs and line ends.
 NumberToken nextToken() {
@@ -236,14 +142,7 @@ NumberToken nextToken() {
 }
 
 [[noreturn]] void malformed(const NumberToken& token, const char* what) {
-    std::string detail = what;
-    detail += ": \"";
-    detail += token.quoted;
-    if (token.length > token.quoted.size()) {
-        detail += "...";
-    }
-    detail += '"';
-    runtimeError(106, detail);
+    runtimeError(RuntimeError::malformedNumber, token.report(what));
 }
 
 } // namespace
@@ -251,25 +150,15 @@ NumberToken nextToken() {
 int16_t readNumber() {
     beginRead();
     const NumberToken token = nextToken();
-    if (!token.wellFormed || token.hasPoint || !token.hasWhole) {
+    const std::optional<int16_t> value = token.integer();
+    if (!value) {
         malformed(token, "not a number");
     }
-    // Integers are read as 32-bit values and kept in 16 bits.
-    if (token.whole.size() > 10) {
-        malformed(token, "not a number");
-    }
-    long long value = token.whole.empty() ? 0 : std::stoll(token.whole);
-    if (value > (token.negative ? 2147483648LL : 2147483647LL)) {
-        malformed(token, "not a number");
-    }
-    if (token.negative) {
-        value = -value;
-    }
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
+    return *value;
 }
 
 int16_t readNumberAndLine() {
-    int16_t value = readNumber();
+    const int16_t value = readNumber();
     endLine();
     return value;
 }
@@ -277,29 +166,12 @@ int16_t readNumberAndLine() {
 double readReal() {
     beginRead();
     const NumberToken token = nextToken();
-    if (!token.wellFormed || !token.hasWhole || (token.hasPoint && token.fraction.empty())) {
-        malformed(token, "not a number");
+    bool outOfRange = false;
+    const std::optional<double> value = token.real(outOfRange);
+    if (!value) {
+        malformed(token, outOfRange ? "number out of range" : "not a number");
     }
-    std::string digits = token.whole.empty() ? "0" : token.whole;
-    if (!token.fraction.empty()) {
-        digits += '.';
-        digits += token.fraction;
-    }
-    double value = 0;
-#ifdef __EMSCRIPTEN__
-    // emscripten's C++ library has no from_chars for double; strtod reads
-    // these digits alike (no locale is set) and reports a range error alike.
-    errno = 0;
-    value = std::strtod(digits.c_str(), nullptr);
-    const std::errc ec = errno == ERANGE ? std::errc::result_out_of_range : std::errc();
-#else
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    (void)end;
-#endif
-    if (ec != std::errc() || token.whole.size() >= NumberToken::keptDigits) {
-        malformed(token, "number out of range");
-    }
-    return token.negative ? -value : value;
+    return *value;
 }
 
 std::string readText(std::size_t maxChars) {
@@ -358,11 +230,12 @@ int readKey() {
     beginRead();
     setPendingLineAside();
     if (reader.pendingScan >= 0) {
-        int scan = reader.pendingScan;
+        const int scan = reader.pendingScan;
         reader.pendingScan = -1;
         return scan;
     }
-    Key key = keysFromHooks() ? reader.hooks->nextKey() : input_source::takeKey(KeyBytes::single);
+    const Key key = keysFromHooks() ? console_hooks::current().nextKey()
+                                    : input_source::takeKey(KeyBytes::single);
     if (key.code == 0) {
         reader.pendingScan = key.scan;
     }
@@ -372,18 +245,8 @@ int readKey() {
 namespace test_seams {
 
 void useInput(std::string_view bytes) {
-    const console_hooks::Input* hooks = reader.hooks;
     reader = ReaderState{};
-    reader.hooks = hooks;
     input_source::useBytes(bytes);
 }
 
 } // namespace test_seams
-
-namespace console_hooks {
-
-void setInput(const Input* input) {
-    reader.hooks = input;
-}
-
-} // namespace console_hooks

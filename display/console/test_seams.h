@@ -1,5 +1,4 @@
-// Seams for in-process tests and the fuzzer: the console's input from a buffer
-// and the program's ends thrown instead of ending the process.
+// For in-process tests and the fuzzer: the console's input from a buffer.
 #pragma once
 
 #include <string_view>
@@ -8,11 +7,5 @@ namespace test_seams {
 
 // Forgets everything read so far; the input is these bytes, then its end.
 void useInput(std::string_view bytes);
-
-// When set, every end of the program (normal, run-time error, interrupt)
-// calls this with its exit code instead of ending the process; it must not
-// return (it throws).
-using EndSeam = void (*)(int exitCode);
-void setEndSeam(EndSeam seam);
 
 } // namespace test_seams

@@ -1,54 +1,44 @@
 // Chooses and drives the presenters: which surface is shown (the text screen
-// or the graphics screen), where (a window, or PNG snapshots), and where keys
-// come from meanwhile.
-#include "present/graphics_driver.h"
+// or the graphics screen), on which presenter, and where keys come from
+// meanwhile.
+#include "present/driver.h"
 
 #include "console/console.h"
-#include "console/console_hooks.h"
-#include "console/private/input_source.h"
-#include "present/png_picture.h"
-#include "present/window.h"
-#include "program/command_line.h"
-#include "program/program.h"
+#include "console/hooks.h"
+#include "present/snapshots.h"
 #include "screen/graph.h"
+#include "screen/graphics_sink.h"
 #include "screen/text_screen.h"
+#include "system/ends.h"
 #include "system/terminal.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <poll.h>
+#include <csignal>
+#include <ctime>
+#include <memory>
 #include <string>
 
 namespace {
 
-enum class Presenter { none, headless, window };
-
 struct DriverState {
-    std::string name = "organclock";
+    std::string name;
     std::string hint;
-    // The whole run in one window (--window); otherwise a window per chart.
+    PresentPlatform platform;
+    // The whole run on one presenter (--window); otherwise one per chart.
     bool wholeRun = false;
-    // For the whole run, or while graphics are on.
-    Presenter presenter = Presenter::none;
-    std::string snapshotFolder;
-    int snapshotCount = 0; // runs on over the whole run
-    bool graphicsOn = false;
+    std::unique_ptr<Presenter> presenter; // for the whole run, or while a chart is shown
     Surface* graphics = nullptr;
+    Surface* shown = nullptr;  // the surface shown last, kept after the end for F12
     bool terminalKeys = false; // keys from the terminal too while a chart is shown
     bool lineWaiting = false;  // a line read waits for keys: the cursor shows
+    void (*closeAction)() = nullptr;
     TextScreen text;
-    console_hooks::Input hooks;
+    console_hooks::Hooks hooks;
 };
 DriverState driver;
 
-std::string snapshotSetting() {
-    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
-    return folder == nullptr ? std::string() : std::string(folder);
-}
-
-Surface& shownSurface() {
-    return driver.graphicsOn ? *driver.graphics : driver.text.surface();
+void show(Surface& surface) {
+    driver.shown = &surface;
+    driver.presenter->show(surface);
 }
 
 void updateTitle() {
@@ -56,122 +46,128 @@ void updateTitle() {
     if (!driver.hint.empty()) {
         title += " \u2014 " + driver.hint;
     }
-    window::setTitle(title);
+    driver.presenter->setTitle(title);
 }
 
-void writeSnapshot(const Surface& surface) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d.png", ++driver.snapshotCount);
-    std::string path = driver.snapshotFolder;
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    path += number;
-    std::string problem =
-        writePalettePng(path, surface.pixels.data(), screenWidth, screenHeight).problem;
-    if (!problem.empty()) {
-        driver.snapshotFolder.clear(); // no more snapshots on the way out
-        driver.presenter = Presenter::none;
-        flushConsole();
-        std::string message =
-            driver.name + ": cannot write the snapshot " + path + ": " + problem + "\n";
-        std::fputs(message.c_str(), stderr);
-        std::fflush(stderr);
-        endProgram(1);
+// Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C,
+// unless an action of the moment says otherwise.
+void closeRequested() {
+    if (driver.closeAction != nullptr) {
+        driver.closeAction();
+    } else {
+        interruptProgram(SIGINT);
     }
 }
 
-// Before every read, on a chart or in the whole run: the screen as it is now,
-// as a snapshot or in the window.
+// A request of the user's: served; false for anything else.
+bool serve(const PresenterEvent& event) {
+    if (event.kind == PresenterEvent::Kind::saveRequest) {
+        saveShownPicture();
+        return true;
+    }
+    if (event.kind == PresenterEvent::Kind::closed) {
+        closeRequested();
+        return true;
+    }
+    return false;
+}
+
+// Whatever the user asked for meanwhile.
+void serveRequests() {
+    while (serve(driver.presenter->nextEvent(Wait::no))) {
+    }
+}
+
+// Before every read, on a chart or in the whole run: the screen as it is now.
 void beforeRead() {
-    if (driver.presenter == Presenter::headless) {
-        writeSnapshot(shownSurface());
-    } else if (driver.presenter == Presenter::window) {
-        window::refresh();
-    }
+    driver.presenter->refresh();
+    serveRequests();
 }
 
-// ---- a window per chart ----------------------------------------------------
-
-// Waits for standard input alone.
-void waitForStandardInput() {
-    pollfd fd{0, POLLIN, 0};
-    while (::poll(&fd, 1, -1) < 0 && errno == EINTR) {
-    }
-}
+// ---- a presenter per chart -------------------------------------------------
 
 // Keys while a chart is shown and standard input is a terminal: from the
-// terminal and from the window, as they come.
+// terminal and from the presenter, as they come.
 Key chartKey() {
     for (;;) {
         Key key{};
-        if (input_source::takeBufferedKey(key)) {
+        if (console_hooks::takeBufferedKey(key)) {
             return key;
         }
-        if (window::takeKey(key)) {
-            return key;
+        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKeyOrInput);
+        if (event.kind == PresenterEvent::Kind::key) {
+            return event.key;
         }
-        bool inputReady = true;
-        if (window::isOpen()) {
-            inputReady = window::wait(true);
-        } else {
-            waitForStandardInput();
+        if (event.kind == PresenterEvent::Kind::inputReady && !console_hooks::readAvailable()) {
+            runtimeError(RuntimeError::endOfInput, "end of input");
         }
-        if (inputReady && !input_source::readAvailable()) {
-            runtimeError(100, "end of input");
-        }
+        serve(event);
     }
 }
 
-// Standard input is no terminal: the console reads it and the window is kept
-// up meanwhile.
-void chartWaitForInput() {
-    window::wait(true);
+// Standard input is no terminal: the console reads it, and the presenter is
+// kept up meanwhile.
+void waitKeepingChart() {
+    for (;;) {
+        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKeyOrInput);
+        if (event.kind == PresenterEvent::Kind::inputReady) {
+            return;
+        }
+        serve(event);
+    }
 }
 
-int closeWindowAtExit(int exitCode) {
-    window::shutdown();
+int closeChartAtExit(int exitCode) {
+    driver.presenter.reset();
+    if (driver.platform.shutdownWindows != nullptr) {
+        driver.platform.shutdownWindows();
+    }
     return exitCode;
 }
 
-// ---- the whole run in one window -------------------------------------------
+// ---- the whole run on one presenter ----------------------------------------
 
-Key windowKey() {
+// The cursor: the two lowest pixel rows of the cell at the input position,
+// while a line read waits for keys on the text screen.
+void showCursor() {
+    ScreenRect spot;
+    if (driver.lineWaiting && !graphicsActive()) {
+        const int left = driver.text.column() * TextScreen::cellWidth;
+        const int bottom = (driver.text.row() + 1) * TextScreen::cellHeight - 1;
+        spot = {left, bottom - 1, left + TextScreen::cellWidth - 1, bottom};
+    }
+    driver.presenter->setCursor(spot, static_cast<uint8_t>(driver.text.colour()));
+}
+
+Key presenterKey() {
     for (;;) {
-        Key key{};
-        if (window::takeKey(key)) {
-            return key;
+        showCursor();
+        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKey);
+        if (event.kind == PresenterEvent::Kind::key) {
+            return event.key;
         }
-        window::wait(false);
+        serve(event);
     }
 }
 
 Key scriptedKey() {
-    return input_source::takeKey(KeyBytes::utf8);
-}
-
-// The cursor: the two lowest pixel rows of the cell at the input position.
-bool cursorSpot(ScreenRect& rect, uint8_t& colour) {
-    if (!driver.lineWaiting || driver.graphicsOn) {
-        return false;
-    }
-    const int left = driver.text.column() * TextScreen::cellWidth;
-    const int bottom = (driver.text.row() + 1) * TextScreen::cellHeight - 1;
-    rect = {left, bottom - 1, left + TextScreen::cellWidth - 1, bottom};
-    colour = static_cast<uint8_t>(driver.text.colour());
-    return true;
+    return console_hooks::takeInputKey(KeyBytes::utf8);
 }
 
 void lineWait(bool waiting) {
     driver.lineWaiting = waiting;
+    showCursor();
 }
 
-void keepWindowAfterClose() {}
+bool windowClosed = false;
+void keepWindowAfterClose() {
+    windowClosed = true;
+}
 
-// A run-time error's report, in light red on the text screen; the window
-// stays until a key is pressed or it is closed.
+// A run-time error's report, in light red on the text screen; a watched
+// presenter stays until a key is pressed or it is closed.
 void showError(std::string_view report) {
-    if (driver.graphicsOn) {
+    if (graphicsActive()) {
         CloseGraph();
     }
     driver.lineWaiting = false;
@@ -180,158 +176,171 @@ void showError(std::string_view report) {
     }
     driver.text.setColour(12);
     driver.text.write(report);
-    if (driver.presenter != Presenter::window) {
+    if (!driver.presenter->watched()) {
         return;
     }
+    showCursor();
     driver.hint = "any key: close";
     updateTitle();
-    window::setCloseAction(keepWindowAfterClose);
-    window::setCollectKeys(true); // keys typed before the report do not close it
-    Key key{};
-    while (!window::wasClosed() && !window::takeKey(key)) {
-        window::wait(false);
+    driver.closeAction = keepWindowAfterClose;
+    driver.presenter->keepKeys(true); // keys typed before the report do not close it
+    while (!windowClosed) {
+        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKey);
+        if (event.kind == PresenterEvent::Kind::key) {
+            break;
+        }
+        serve(event);
     }
 }
 
 int endWholeRun(int exitCode) {
-    if (driver.presenter == Presenter::headless) {
-        writeSnapshot(shownSurface());
+    driver.presenter->checkpoint(); // after the last output
+    driver.presenter.reset();
+    if (driver.platform.shutdownWindows != nullptr) {
+        driver.platform.shutdownWindows();
     }
-    window::shutdown();
     return exitCode;
 }
 
-void startWholeRun() {
-    driver.snapshotFolder = snapshotSetting();
-    if (!driver.snapshotFolder.empty()) {
-        driver.presenter = Presenter::headless;
-        driver.hooks.nextKey = scriptedKey;
-    } else {
-        if (!window::open(driver.name, &driver.text.surface())) {
-            std::string message =
-                driver.name + ": cannot open a window: " + std::string(window::failure()) + "\n";
-            std::fputs(message.c_str(), stderr);
-            std::fflush(stderr);
-            endProgram(1);
-        }
-        driver.presenter = Presenter::window;
-        window::setCollectKeys(true);
-        window::setCursor(cursorSpot);
-        driver.hooks.nextKey = windowKey;
-        driver.hooks.lineWait = lineWait;
+// A presenter for the whole run or for a chart: the snapshots where a folder
+// is named for them, else a window; nullptr where none can be had.
+std::unique_ptr<Presenter> openPresenter(std::string& why) {
+    if (std::string folder = snapshotFolder(); !folder.empty()) {
+        return openSnapshots(driver.name, std::move(folder), driver.platform.encodePicture);
     }
+    if (driver.platform.openWindow == nullptr) {
+        why = "this build has no window";
+        return nullptr;
+    }
+    return driver.platform.openWindow(driver.name, driver.name, why);
+}
+
+void startWholeRun() {
+    std::string why;
+    driver.presenter = openPresenter(why);
+    if (driver.presenter == nullptr) {
+        errorLine(driver.name + ": cannot open a window: " + why);
+        endProgram(1);
+    }
+    if (driver.presenter->watched()) {
+        driver.presenter->keepKeys(true);
+        driver.hooks.nextKey = presenterKey;
+        driver.hooks.lineWait = lineWait;
+    } else {
+        driver.hooks.nextKey = scriptedKey;
+    }
+    show(driver.text.surface());
     driver.hooks.beforeRead = beforeRead;
     driver.hooks.echo = true;
-    console_hooks::setTextScreen(&driver.text);
-    console_hooks::setInput(&driver.hooks);
-    console_hooks::setErrorScreen(showError);
+    driver.hooks.textScreen = &driver.text;
+    console_hooks::set(driver.hooks);
+    setReportScreen(showError);
     addExitHook(endWholeRun);
 }
 
-} // namespace
+// ---- the graphics sink -----------------------------------------------------
 
-void startProgram(std::string_view name, int argc, char** argv) {
-    driver.name = name;
-    window::setPictureName(name);
-    if (takeCommandLine(name, argc, argv).wholeRun) {
-        driver.wholeRun = true;
-    }
-    if (driver.wholeRun) {
-        startWholeRun();
-    } else if (snapshotSetting().empty()) {
-        // The window's machinery gets ready while the user answers the
-        // dialogue, so that the first chart opens at once.
-        input_source::setIdleTask([] { window::startVideo(); });
-    }
-}
+std::string noWindowWhy;
 
-void setKeyHint(std::string_view hint) {
-    driver.hint = hint;
-    if (driver.presenter == Presenter::window) {
-        updateTitle();
-    }
-}
-
-namespace presenters {
-
-bool enterGraphics(Surface& graphics) {
+bool startGraphics(Surface& graphics) {
     driver.graphics = &graphics;
     if (driver.wholeRun) {
-        driver.graphicsOn = true;
         driver.hooks.echo = false;
-        if (driver.presenter == Presenter::window) {
-            window::show(&graphics);
-        }
+        console_hooks::set(driver.hooks);
+        show(graphics);
         return true;
     }
-    addExitHook(closeWindowAtExit);
-    driver.snapshotFolder = snapshotSetting();
-    if (!driver.snapshotFolder.empty()) {
-        driver.presenter = Presenter::headless;
-    } else if (window::open(driver.name, &graphics)) {
-        driver.presenter = Presenter::window;
-        updateTitle();
-    } else {
-        driver.presenter = Presenter::none;
+    addExitHook(closeChartAtExit);
+    driver.presenter = openPresenter(noWindowWhy);
+    if (driver.presenter == nullptr) {
         return false;
     }
-    driver.graphicsOn = true;
+    updateTitle();
     driver.terminalKeys = terminal::inputIsTerminal();
     if (driver.terminalKeys) {
         terminal::setKeyMode(true);
     }
-    window::setCollectKeys(driver.terminalKeys);
+    driver.presenter->keepKeys(driver.terminalKeys);
+    show(graphics);
     driver.hooks = {};
     driver.hooks.beforeRead = beforeRead;
     if (driver.terminalKeys) {
         driver.hooks.nextKey = chartKey;
         driver.hooks.rawBytes = true;
+    } else {
+        driver.hooks.waitForInput = waitKeepingChart;
     }
-    input_source::setWaitHook(driver.presenter == Presenter::window && !driver.terminalKeys
-                                  ? chartWaitForInput
-                                  : nullptr);
-    console_hooks::setInput(&driver.hooks);
+    console_hooks::set(driver.hooks);
     return true;
 }
 
-void leaveGraphics() {
-    if (driver.presenter == Presenter::headless) {
-        writeSnapshot(*driver.graphics);
-    }
-    driver.graphicsOn = false;
+void stopGraphics() {
+    driver.presenter->checkpoint();
     driver.hint.clear();
     if (driver.wholeRun) {
         driver.hooks.echo = true;
-        if (driver.presenter == Presenter::window) {
-            window::show(&driver.text.surface());
-            updateTitle();
-        }
+        console_hooks::set(driver.hooks);
+        show(driver.text.surface());
+        updateTitle();
         return;
     }
-    console_hooks::setInput(nullptr);
-    input_source::setWaitHook(nullptr);
+    driver.hooks = {};
+    console_hooks::set(driver.hooks);
     if (driver.terminalKeys) {
         terminal::setKeyMode(false);
         driver.terminalKeys = false;
     }
-    window::close();
-    driver.presenter = Presenter::none;
-}
-
-void reportNoGraphics() {
-    flushConsole();
-    const std::string line = driver.name +
-                             ": no window for the pictures: " + std::string(window::failure()) +
-                             "; to have them as PNG files without a display, set "
-                             "ORGANCLOCK_SNAPSHOTS to a folder\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    driver.presenter.reset();
 }
 
 void graphicsChanged() {
-    if (driver.presenter == Presenter::window && driver.graphicsOn) {
-        window::markChanged();
+    if (driver.presenter != nullptr && driver.presenter->changed()) {
+        serveRequests();
     }
 }
 
-} // namespace presenters
+void reportNoGraphics() {
+    errorLine(driver.name + ": no window for the pictures: " + noWindowWhy +
+              "; to have them as PNG files without a display, set ORGANCLOCK_SNAPSHOTS to a "
+              "folder");
+}
+
+} // namespace
+
+void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform& platform) {
+    driver.name = name;
+    driver.platform = platform;
+    driver.wholeRun = wholeRun;
+    setGraphicsSink({startGraphics, stopGraphics, graphicsChanged, reportNoGraphics});
+    if (wholeRun) {
+        startWholeRun();
+    } else if (snapshotFolder().empty() && platform.prepareWindow != nullptr) {
+        // The window's machinery gets ready while the user answers the
+        // dialogue, so that the first chart opens at once.
+        console_hooks::whenIdle([] { driver.platform.prepareWindow(driver.name); });
+    }
+}
+
+void setKeyHint(std::string_view hint) {
+    driver.hint = hint;
+    if (driver.presenter != nullptr) {
+        updateTitle();
+    }
+}
+
+void saveShownPicture() {
+    if (driver.shown == nullptr || driver.platform.keepPicture == nullptr) {
+        return;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::vector<uint8_t> png = driver.platform.encodePicture(driver.shown->pixels.data());
+    const std::string message =
+        driver.platform.keepPicture(png, driver.name + "-" + stamp + ".png");
+    if (driver.presenter != nullptr) {
+        driver.presenter->showMessage(message);
+    }
+}

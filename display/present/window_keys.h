@@ -1,41 +1,48 @@
-// The keys a window presenter keeps for the reader: collected only while the
+// The keys a window presenter keeps for the reader: kept only while the
 // reader wants the window's keys, first in first out. Shared by the desktop's
 // window and the page's canvas.
 #pragma once
 
 #include "text/keys.h"
 
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 class WindowKeys {
   public:
     // Whether keys are kept; either way, those kept so far are dropped.
-    void setCollecting(bool collect) {
-        collecting_ = collect;
-        keys_.clear();
+    void setKeeping(bool keep) {
+        keeping_ = keep;
+        clear();
     }
-    bool collecting() const { return collecting_; }
+    bool keeping() const { return keeping_; }
 
     void push(const Key& key) {
-        if (collecting_) {
+        if (keeping_) {
             keys_.push_back(key);
         }
     }
 
     // The oldest key kept, if there is one.
     bool take(Key& key) {
-        if (keys_.empty()) {
+        if (next_ == keys_.size()) {
             return false;
         }
-        key = keys_.front();
-        keys_.pop_front();
+        key = keys_[next_++];
+        if (next_ == keys_.size()) {
+            clear();
+        }
         return true;
     }
 
-    bool empty() const { return keys_.empty(); }
-    void clear() { keys_.clear(); }
+    bool empty() const { return next_ == keys_.size(); }
+    void clear() {
+        keys_.clear();
+        next_ = 0;
+    }
 
   private:
-    bool collecting_ = false;
-    std::deque<Key> keys_;
+    bool keeping_ = false;
+    std::vector<Key> keys_;
+    std::size_t next_ = 0; // the oldest key not yet taken
 };

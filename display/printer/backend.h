@@ -1,9 +1,26 @@
-// Where a printer channel's lines go: the print service (printer.cpp) on the
-// desktop, the page's downloads in the web build. printer_lines.cpp collects a
-// line's text and hands it over here at its end.
+// Where a printer channel's jobs go: the print back end, set once by the
+// program's start. printer/channel.cpp collects a line's text and hands it
+// over at its end.
 #pragma once
 
-#include "printer/printer.h"
+#include "system/outcome.h"
 
-// Sends the channel's pending line (its CR LF included) and clears it.
-void printerSendLine(PrinterChannel& channel);
+#include <string_view>
+
+class PrintBackend {
+  public:
+    virtual ~PrintBackend() = default;
+    // Starts a job holding the table `table`: its number, or -1 with `status`
+    // saying why it cannot be started.
+    virtual int start(std::string_view table, Outcome& status) = 0;
+    // Sends a line of the job (its CR LF included).
+    virtual Outcome send(int job, std::string_view text) = 0;
+    // Sends `rest` (text after the last line end, which still belongs to the
+    // job) and hands the job over.
+    virtual Outcome finish(int job, std::string_view rest) = 0;
+};
+
+void setPrintBackend(PrintBackend& backend);
+
+// The desktop's back end: the print service's lp command.
+PrintBackend& lpPrintBackend();

@@ -1,8 +1,63 @@
-// A printer channel's writes: text collects in the channel's pending line, and
-// the line's end hands it to the back end with its CR LF.
-#include "console/console.h"
-#include "printer/backend.h"
+// The printer channels: text collects in a channel's pending line, and the
+// line's end hands it to the print back end with its CR LF. Every channel
+// opened is closed at the program's end.
 #include "printer/printer.h"
+
+#include "printer/backend.h"
+#include "system/ends.h"
+#include "text/decimal.h"
+
+#include <vector>
+
+namespace {
+
+struct Channels {
+    PrintBackend* backend = nullptr;
+    std::vector<PrinterChannel*> open;
+};
+Channels channels;
+
+// At the program's end the jobs are handed over; a failure turns a normal end
+// into run-time error 160.
+int closeAtEnd(int exitCode) {
+    const Outcome closed = closeAllPrinters();
+    if (!closed.ok() && exitCode == 0) {
+        reportRuntimeError(RuntimeError::printingFailed, closed.text());
+        return static_cast<int>(RuntimeError::printingFailed);
+    }
+    return exitCode;
+}
+
+void sendLine(PrinterChannel& channel) {
+    if (channel.job < 0) {
+        runtimeError(RuntimeError::printingFailed, channel.failure.text());
+    }
+    const Outcome sent = channels.backend->send(channel.job, channel.pending);
+    if (!sent.ok()) {
+        runtimeError(RuntimeError::printingFailed, sent.text());
+    }
+    channel.pending.clear();
+}
+
+} // namespace
+
+void setPrintBackend(PrintBackend& backend) {
+    channels.backend = &backend;
+}
+
+void rewritePrinter(PrinterChannel& channel, std::string_view device, std::string_view table) {
+    (void)device; // "prn" is the only device the programs open
+    addExitHook(closeAtEnd);
+    channel.pending.clear();
+    channel.open = true;
+    channel.failure = {};
+    channel.job =
+        channels.backend == nullptr ? -1 : channels.backend->start(table, channel.failure);
+    if (channels.backend == nullptr) {
+        channel.failure = Outcome::because("this build has no printer");
+    }
+    channels.open.push_back(&channel);
+}
 
 void printerWrite(PrinterChannel& channel, std::string_view text) {
     channel.pending.append(text);
@@ -15,5 +70,23 @@ void printerWriteInt(PrinterChannel& channel, long value, int width) {
 void printerWriteLine(PrinterChannel& channel, std::string_view text) {
     channel.pending.append(text);
     channel.pending += "\r\n";
-    printerSendLine(channel);
+    sendLine(channel);
+}
+
+Outcome closeAllPrinters() {
+    Outcome first;
+    for (PrinterChannel* channel : channels.open) {
+        if (!channel->open) {
+            continue;
+        }
+        channel->open = false;
+        const Outcome closed = channel->job < 0
+                                   ? channel->failure
+                                   : channels.backend->finish(channel->job, channel->pending);
+        if (!closed.ok() && first.ok()) {
+            first = closed;
+        }
+    }
+    channels.open.clear();
+    return first;
 }

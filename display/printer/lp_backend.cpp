@@ -1,17 +1,15 @@
-#include "printer/printer.h"
-
-#include "console/console.h"
+// The desktop's print back end: each job is one run of the print service's
+// standard lp command, its table written to lp's standard input.
 #include "printer/backend.h"
 #include "printer/printer_timeout.h"
 
+#include "system/os.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -20,25 +18,50 @@ extern char** environ;
 
 namespace {
 
-constexpr int printerError = 160;
 // No write to the print service and no wait for it takes longer.
 constexpr int printServiceAnswerMs = 30'000;
-int answerTimeoutMs = printServiceAnswerMs;
 constexpr const char* noAnswer = "the print service did not answer";
+constexpr const char* notStarted = "the printer command lp could not be started";
+constexpr const char* notTaken = "the print service did not take the printed text";
 
-std::vector<PrinterChannel*> openChannels;
-
-[[noreturn]] void printerFailed(std::string_view why) {
-    runtimeError(printerError, why);
+int64_t nowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
-// Starts lp with the channel's pipe as its standard input. lp's own messages go
-// nowhere; it runs in a process group of its own, so that an interrupt typed at
-// the terminal does not cancel what was already sent.
-bool startLp(PrinterChannel& channel) {
+struct LpJob {
+    int fd = -1;    // lp's standard input
+    pid_t pid = -1; // the lp process
+};
+
+class LpBackend final : public PrintBackend {
+  public:
+    int start(std::string_view table, Outcome& status) override;
+    Outcome send(int job, std::string_view text) override;
+    Outcome finish(int job, std::string_view rest) override;
+
+    int answerTimeoutMs = printServiceAnswerMs;
+
+  private:
+    enum class Sent { all, failed, unanswered };
+    Sent sendAll(LpJob& job, std::string_view text) const;
+    int waitForClient(pid_t pid) const;
+    static void endStuckClient(LpJob& job);
+
+    std::vector<LpJob> jobs_;
+};
+
+LpBackend lp;
+
+// Starts lp with a pipe as its standard input. lp's own messages go nowhere;
+// it runs in a process group of its own, so that an interrupt typed at the
+// terminal does not cancel what was already sent.
+int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return false;
+        status = Outcome::because(notStarted);
+        return -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -59,63 +82,49 @@ bool startLp(PrinterChannel& channel) {
     char name[] = "lp";
     char* argv[] = {name, nullptr};
     pid_t pid = -1;
-    int result = ::posix_spawnp(&pid, "lp", &actions, &attributes, argv, environ);
+    const int result = os::calls.spawn(&pid, "lp", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(pipeFds[0]);
+    os::calls.close(pipeFds[0]);
     if (result != 0) {
-        ::close(pipeFds[1]);
-        return false;
+        os::calls.close(pipeFds[1]);
+        status = Outcome::because(notStarted);
+        return -1;
     }
     // Writes never block: a print service that stops reading is waited for
     // with a limit.
     ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
-    channel.fd = pipeFds[1];
-    channel.pid = pid;
-    return true;
-}
-
-int64_t nowMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+    jobs_.push_back({pipeFds[1], pid});
+    return static_cast<int>(jobs_.size() - 1);
 }
 
 // Ends a print service that did not answer: lp and whatever it started.
-void endStuckClient(PrinterChannel& channel) {
-    ::kill(-channel.pid, SIGKILL);
-    ::kill(channel.pid, SIGKILL);
-    while (::waitpid(channel.pid, nullptr, 0) < 0 && errno == EINTR) {
+void LpBackend::endStuckClient(LpJob& job) {
+    ::kill(-job.pid, SIGKILL);
+    ::kill(job.pid, SIGKILL);
+    os::retry([&] { return os::calls.waitpid(job.pid, nullptr, 0); });
+    if (job.fd >= 0) {
+        os::calls.close(job.fd);
+        job.fd = -1;
     }
-    if (channel.fd >= 0) {
-        ::close(channel.fd);
-        channel.fd = -1;
-    }
-    channel.open = false;
 }
-
-enum class Sent { all, failed, noAnswer };
 
 // Writes all of `text` to lp, waiting at most the answer time for it to take
 // more each time its pipe is full.
-Sent sendAll(PrinterChannel& channel, std::string_view text) {
+LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
     const char* data = text.data();
     std::size_t size = text.size();
     while (size > 0) {
-        ssize_t n = ::write(channel.fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = os::retry([&] { return os::calls.write(job.fd, data, size); });
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{channel.fd, POLLOUT, 0};
+            pollfd ready{job.fd, POLLOUT, 0};
             const int64_t deadline = nowMs() + answerTimeoutMs;
-            int r = 0;
-            while ((r = ::poll(&ready, 1,
-                               static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)))) < 0 &&
-                   errno == EINTR) {
-            }
+            const int r = os::retry([&] {
+                return os::calls.poll(&ready, 1,
+                                      static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)));
+            });
             if (r == 0) {
-                return Sent::noAnswer;
+                return Sent::unanswered;
             }
             continue;
         }
@@ -128,13 +137,13 @@ Sent sendAll(PrinterChannel& channel, std::string_view text) {
     return Sent::all;
 }
 
-// Waits for lp to end, at most the answer time; its wait status, or -1 when
-// it did not end in time or cannot be waited for.
-int waitForClient(pid_t pid) {
+// Waits for lp to end, at most the answer time; its wait status, -1 when it
+// did not end in time, -2 when it cannot be waited for.
+int LpBackend::waitForClient(pid_t pid) const {
     const int64_t deadline = nowMs() + answerTimeoutMs;
     for (;;) {
         int status = 0;
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        const pid_t r = os::calls.waitpid(pid, &status, WNOHANG);
         if (r == pid) {
             return status;
         }
@@ -149,92 +158,53 @@ int waitForClient(pid_t pid) {
     }
 }
 
-void sendLine(PrinterChannel& channel) {
-    if (channel.broken) {
-        printerFailed("the printer command lp could not be started");
-    }
-    const Sent sent = sendAll(channel, channel.pending);
-    if (sent == Sent::noAnswer) {
-        endStuckClient(channel);
-        printerFailed(noAnswer);
+Outcome LpBackend::send(int job, std::string_view text) {
+    LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
+    const Sent sent = sendAll(lpJob, text);
+    if (sent == Sent::unanswered) {
+        endStuckClient(lpJob);
+        return Outcome::because(noAnswer);
     }
     if (sent == Sent::failed) {
-        printerFailed("the printer command lp stopped taking the printed text");
+        return Outcome::because("the printer command lp stopped taking the printed text");
     }
-    channel.pending.clear();
+    return {};
 }
 
-// At the program's end the jobs are handed over; a failure turns a normal end
-// into run-time error 160.
-int closeAtEnd(int exitCode) {
-    std::string why;
-    if (closeAllPrinters(&why) != 0 && exitCode == 0) {
-        reportRuntimeError(printerError, why);
-        return printerError;
+Outcome LpBackend::finish(int job, std::string_view rest) {
+    LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
+    Outcome result;
+    const Sent sent = sendAll(lpJob, rest);
+    if (sent == Sent::unanswered) {
+        endStuckClient(lpJob);
+        return Outcome::because(noAnswer);
     }
-    return exitCode;
+    if (sent == Sent::failed) {
+        result = Outcome::because(notTaken);
+    }
+    os::calls.close(lpJob.fd);
+    lpJob.fd = -1;
+    const int status = waitForClient(lpJob.pid);
+    if (status == -1) {
+        endStuckClient(lpJob);
+        return result.ok() ? Outcome::because(noAnswer) : result;
+    }
+    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return result.ok() ? Outcome::because(notTaken) : result;
+    }
+    return result;
 }
 
 } // namespace
 
-void printerSendLine(PrinterChannel& channel) {
-    sendLine(channel);
-}
-
-void rewritePrinter(PrinterChannel& channel, std::string_view device) {
-    (void)device; // "prn" is the only device the programs open
-    addExitHook(closeAtEnd);
-    channel.pending.clear();
-    channel.open = true;
-    channel.broken = !startLp(channel);
-    openChannels.push_back(&channel);
-}
-
-int closeAllPrinters(std::string* why) {
-    int result = 0;
-    auto fail = [&](const char* reason) {
-        if (result == 0 && why != nullptr) {
-            *why = reason;
-        }
-        result = printerError;
-    };
-    for (PrinterChannel* channel : openChannels) {
-        if (!channel->open) {
-            continue;
-        }
-        channel->open = false;
-        if (channel->broken) {
-            fail("the printer command lp could not be started");
-            continue;
-        }
-        // text after the last line end still belongs to the job
-        const Sent sent = sendAll(*channel, channel->pending);
-        if (sent == Sent::noAnswer) {
-            endStuckClient(*channel);
-            fail(noAnswer);
-            continue;
-        }
-        if (sent == Sent::failed) {
-            fail("the print service did not take the printed text");
-        }
-        ::close(channel->fd);
-        channel->fd = -1;
-        const int status = waitForClient(channel->pid);
-        if (status == -1) {
-            endStuckClient(*channel);
-            fail(noAnswer);
-        } else if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            fail("the print service did not take the printed text");
-        }
-    }
-    openChannels.clear();
-    return result;
+PrintBackend& lpPrintBackend() {
+    return lp;
 }
 
 namespace printer_detail {
 
 void setAnswerTimeoutMs(int timeoutMs) {
-    answerTimeoutMs = timeoutMs;
+    lp.answerTimeoutMs = timeoutMs;
 }
 
 } // namespace printer_detail

@@ -1,12 +1,9 @@
 // The command line of both programs and their help and version texts. The
 // exit codes and the version come from the build (project_facts.h), made from
-// the same table as the man pages' and the README's.
+// the same table as the man pages' and the README's. Pure.
 #include "program/command_line.h"
 
-#include "console/console.h"
-
 #include <algorithm>
-#include <cstdio>
 #include <project_facts.h>
 #include <vector>
 
@@ -207,26 +204,4 @@ std::string versionText(std::string_view program) {
 std::string badArgumentText(std::string_view program, std::string_view argument) {
     return std::string(program) + ": unknown argument '" + std::string(argument) + "'; see '" +
            std::string(program) + " --help'\n";
-}
-
-CommandLine takeCommandLine(std::string_view program, int argc, char** argv) {
-    std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-    CommandLine line = parseCommandLine(arguments);
-    switch (line.action) {
-    case CommandLine::Action::run:
-        break;
-    case CommandLine::Action::help:
-        writeText(helpText(program));
-        endProgram(0);
-    case CommandLine::Action::version:
-        writeText(versionText(program));
-        endProgram(0);
-    case CommandLine::Action::badArgument: {
-        std::string message = badArgumentText(program, line.badArgument);
-        std::fputs(message.c_str(), stderr);
-        std::fflush(stderr);
-        endProgram(2);
-    }
-    }
-    return line;
 }

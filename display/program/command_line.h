@@ -27,7 +27,3 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 std::string helpText(std::string_view program);
 std::string versionText(std::string_view program);
 std::string badArgumentText(std::string_view program, std::string_view argument);
-
-// Reads the program's command line and carries out --help, --version and an
-// unknown argument (each ends the program); returns the options of a run.
-CommandLine takeCommandLine(std::string_view program, int argc, char** argv);

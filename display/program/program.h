@@ -1,4 +1,4 @@
-// The start of a program, and what its window says while it waits for keys.
+// The start of a program, and what its screen says while it waits for keys.
 //
 // A program runs in one of two ways. Without options, the dialogue is on the
 // terminal (or standard input and output) and each chart opens a window of
@@ -9,14 +9,13 @@
 // keys come from standard input.
 #pragma once
 
+#include "present/key_hint.h" // setKeyHint
+
 #include <string_view>
 
 // Call first: the program's name (window title, saved pictures) and its
-// command line (command_line.h: --help, --version and an unknown argument end
-// the program at once). Where --window is given and no window can be opened,
-// the program ends at once with exit code 1 and a line saying why.
+// command line (program/command_line.h: --help, --version and an unknown
+// argument end the program at once). Where --window is given and no window
+// can be opened, the program ends at once with exit code 1 and a line saying
+// why.
 void startProgram(std::string_view name, int argc, char** argv);
-
-// The keys that work while the program waits on a picture, for the window
-// title ("Esc: end"); cleared when graphics close.
-void setKeyHint(std::string_view hint);

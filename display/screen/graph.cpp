@@ -1,8 +1,8 @@
 #include "screen/graph.h"
 
-#include "console/console.h"
-#include "present/graphics_driver.h"
+#include "screen/graphics_sink.h"
 #include "screen/surface.h"
+#include "system/ends.h"
 
 namespace {
 
@@ -12,8 +12,15 @@ struct GraphState {
     uint8_t fillColour = 15;
     int result = 0;
     bool active = false;
+    GraphicsSink sink;
 };
-GraphState graph;
+constinit GraphState graph;
+
+void changed() {
+    if (graph.sink.changed != nullptr) {
+        graph.sink.changed();
+    }
+}
 
 constexpr int notDetected = -2;
 constexpr int vgaDriver = 9;
@@ -26,7 +33,9 @@ void enterGraphics() {
     int mode = 0;
     InitGraph(driver, mode, "");
     if (GraphResult() != 0) {
-        presenters::reportNoGraphics();
+        if (graph.sink.reportFailure != nullptr) {
+            graph.sink.reportFailure();
+        }
         endProgram(1);
     }
 }
@@ -36,13 +45,13 @@ void InitGraph(int& driver, int& mode, const char* /*driverPath*/) {
     graph.drawColour = 15;
     graph.fillColour = 15;
     if (!graph.active) {
-        if (!presenters::enterGraphics(graph.surface)) {
+        if (graph.sink.start != nullptr && !graph.sink.start(graph.surface)) {
             graph.result = notDetected;
             return;
         }
         graph.active = true;
     }
-    presenters::graphicsChanged();
+    changed();
     graph.result = 0;
     driver = vgaDriver;
     mode = vgaHigh;
@@ -57,7 +66,9 @@ void CloseGraph() {
         return;
     }
     graph.active = false;
-    presenters::leaveGraphics();
+    if (graph.sink.stop != nullptr) {
+        graph.sink.stop();
+    }
 }
 
 void SetColor(int colour) {
@@ -70,7 +81,7 @@ void SetFillStyle(int /*pattern*/, int colour) {
 
 void Line(int x1, int y1, int x2, int y2) {
     drawLine(graph.surface, x1, y1, x2, y2, graph.drawColour);
-    presenters::graphicsChanged();
+    changed();
 }
 
 void Rectangle(int x1, int y1, int x2, int y2) {
@@ -78,24 +89,24 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     drawLine(graph.surface, x2, y1, x2, y2, graph.drawColour);
     drawLine(graph.surface, x2, y2, x1, y2, graph.drawColour);
     drawLine(graph.surface, x1, y2, x1, y1, graph.drawColour);
-    presenters::graphicsChanged();
+    changed();
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
     fillBar(graph.surface, x1, y1, x2, y2, graph.fillColour);
-    presenters::graphicsChanged();
+    changed();
 }
 
 void OutTextXY(int x, int y, std::string_view text) {
     drawText8x8(graph.surface, x, y, text, graph.drawColour);
     if (!text.empty()) {
-        presenters::graphicsChanged();
+        changed();
     }
 }
 
 void PutPixel(int x, int y, int colour) {
     putPixel(graph.surface, x, y, static_cast<uint8_t>(colour & 15));
-    presenters::graphicsChanged();
+    changed();
 }
 
 const uint8_t* surfacePixels() {
@@ -111,4 +122,8 @@ int surfacePixel(int x, int y) {
 
 bool graphicsActive() {
     return graph.active;
+}
+
+void setGraphicsSink(const GraphicsSink& sink) {
+    graph.sink = sink;
 }

@@ -35,7 +35,7 @@ struct Surface {
     void touch(int left, int top, int right, int bottom);
     // The changed rectangle, which is empty afterwards.
     ScreenRect takeChanged();
-    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * screenWidth + x]; }
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * screenWidth + x)]; }
 };
 
 void clearSurface(Surface& surface, uint8_t colour = 0);

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-TextScreen::TextScreen() {
-    reset();
-}
-
 void TextScreen::reset() {
     clearSurface(surface_, 0);
     row_ = 0;

@@ -18,7 +18,8 @@ class TextScreen {
     static constexpr int cellWidth = 8;
     static constexpr int cellHeight = 16;
 
-    TextScreen();
+    // A blank screen, cursor at the top left, colour 7; all of it changed.
+    constexpr TextScreen() { surface_.changed = wholeScreen; }
 
     // UTF-8 text; LF and CR LF end a line, CR alone returns to column 1, and a
     // character outside code page 866 (or malformed UTF-8) shows as "?".

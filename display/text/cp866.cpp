@@ -92,7 +92,7 @@ long decodeUtf8(std::string_view text, std::size_t& pos) {
         ++pos;
         return lead;
     }
-    const int length = utf8Length(lead);
+    const auto length = static_cast<std::size_t>(utf8Length(lead));
     if (length == 1) {
         ++pos;
         return -1;
@@ -102,11 +102,11 @@ long decodeUtf8(std::string_view text, std::size_t& pos) {
     constexpr char32_t leastOf[] = {0, 0, 0x80, 0x800, 0x10000};
     char32_t cp = lead & leadBits[length];
     const char32_t least = leastOf[length];
-    if (text.size() - pos < static_cast<std::size_t>(length)) {
+    if (text.size() - pos < length) {
         ++pos;
         return -1;
     }
-    for (int i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
         if (!isUtf8Continuation(next)) {
             ++pos;

@@ -7,6 +7,7 @@
 // end of input) or 106 (a malformed number).
 #include "console/console.h"
 #include "console/test_seams.h"
+#include "system/test_seams.h"
 #include "text/key_decoder.h"
 
 #include <cstddef>

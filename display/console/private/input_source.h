@@ -35,11 +35,4 @@ bool readAvailable();
 // of standard input.
 void useBytes(std::string_view bytes);
 
-// When set, called instead of waiting on standard input alone: returns once
-// it is readable (or at its end), keeping the window meanwhile.
-void setWaitHook(void (*wait)());
-// A task run once, the first time input is awaited that is not there yet:
-// work that can be done while the user reads and types.
-void setIdleTask(void (*task)());
-
 } // namespace input_source

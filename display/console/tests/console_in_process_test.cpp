@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/test_seams.h"
 #include "console_cases.h"
+#include "system/test_seams.h"
 
 #include <gtest/gtest.h>
 

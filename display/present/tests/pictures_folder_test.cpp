@@ -1,4 +1,5 @@
 // Where F12 saves pictures, and how a picture is put in place.
+#include "present/picture_file.h"
 #include "present/pictures_folder.h"
 #include "present/png_picture.h"
 #include "run_program.h"
@@ -65,18 +66,17 @@ TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
     // A snapshot replaces a symbolic link of its name, not what it points to.
     writeFile((folder / "precious").string(), "keep me");
     fs::create_symlink(folder / "precious", folder / "0002.png");
-    PngResult written =
-        writePalettePng((folder / "0002.png").string(), picture.data(), screenWidth, screenHeight);
-    EXPECT_EQ(written.problem, "");
+    PictureWritten written =
+        writePngFile((folder / "0002.png").string(), picture.data(), Placing::replace);
+    EXPECT_EQ(written.status.text(), "");
     EXPECT_FALSE(fs::is_symlink(folder / "0002.png"));
     EXPECT_EQ(readFile((folder / "precious").string()), "keep me");
 
     // A saved picture never replaces a file: the next free name.
     const std::string saved = (folder / "shot.png").string();
     for (const char* expected : {"shot.png", "shot-2.png", "shot-3.png"}) {
-        written = writePalettePng(saved, picture.data(), screenWidth, screenHeight,
-                                  Placing::keepExisting);
-        EXPECT_EQ(written.problem, "");
+        written = writePngFile(saved, picture.data(), Placing::keepExisting);
+        EXPECT_EQ(written.status.text(), "");
         EXPECT_EQ(written.path, (folder / expected).string());
     }
     EXPECT_EQ(names(folder), (std::vector<std::string>{"0002.png", "precious", "shot-2.png",
@@ -89,14 +89,13 @@ TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
     const std::vector<std::string> before = names(folder);
     if (::geteuid() != 0) {
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-        written = writePalettePng((folder / "0003.png").string(), picture.data(), screenWidth,
-                                  screenHeight);
-        EXPECT_NE(written.problem, "");
+        written = writePngFile((folder / "0003.png").string(), picture.data(), Placing::replace);
+        EXPECT_NE(written.status.text(), "");
         fs::permissions(folder, fs::perms::owner_all);
         EXPECT_EQ(names(folder), before);
     }
-    written = writePalettePng((folder / "precious" / "0003.png").string(), picture.data(),
-                              screenWidth, screenHeight);
-    EXPECT_NE(written.problem, "");
+    written =
+        writePngFile((folder / "precious" / "0003.png").string(), picture.data(), Placing::replace);
+    EXPECT_NE(written.status.text(), "");
     EXPECT_EQ(names(folder), before);
 }

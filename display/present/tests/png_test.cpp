@@ -1,4 +1,6 @@
 #include "console/console.h"
+#include "present/driver.h"
+#include "present/picture_file.h"
 #include "present/png_picture.h"
 #include "screen/graph.h"
 
@@ -88,7 +90,19 @@ int pixelOf(const Picture& picture, int x, int y) {
         .pixels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
 }
 
+// The driver of a program without a window, as the desktop's start sets it.
+void startDriver() {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        PresentPlatform platform;
+        platform.encodePicture = encodePalettePng;
+        startPresenting("organclock", false, platform);
+    }
+}
+
 void startGraphics(const fs::path& folder) {
+    startDriver();
     setenv("ORGANCLOCK_SNAPSHOTS", folder.c_str(), 1);
     int driver = 0;
     int mode = 0;
@@ -106,7 +120,7 @@ TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
         }
     }
     fs::path path = folder / "picture.png";
-    ASSERT_EQ(writePalettePng(path, surfacePixels(), screenWidth, screenHeight).problem, "");
+    ASSERT_EQ(writePngFile(path, surfacePixels(), Placing::replace).status.text(), "");
     CloseGraph();
 
     Picture picture;
@@ -129,9 +143,9 @@ TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
     }
     EXPECT_EQ(wrong, 0);
 
-    EXPECT_NE(writePalettePng((folder / "missing" / "picture.png").string(), surfacePixels(),
-                              screenWidth, screenHeight)
-                  .problem,
+    EXPECT_NE(writePngFile((folder / "missing" / "picture.png").string(), surfacePixels(),
+                           Placing::replace)
+                  .status.text(),
               "");
     fs::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 // The printer channel against print services that fail, hang or stop
 // reading, each run in a child process with a stand-in lp on its PATH.
 #include "console/console.h"
+#include "printer/backend.h"
 #include "printer/printer.h"
 #include "printer/printer_timeout.h"
 #include "run_program.h"
@@ -36,6 +37,7 @@ Ending withLp(const std::string& lp, void (*body)()) {
         ::close(err[0]);
         ::close(err[1]);
         ::setenv("PATH", (bin.path + ":/usr/bin:/bin").c_str(), 1);
+        setPrintBackend(lpPrintBackend());
         printer_detail::setAnswerTimeoutMs(300);
         body();
         endProgram(0);
@@ -59,12 +61,12 @@ Ending withLp(const std::string& lp, void (*body)()) {
 PrinterChannel channel;
 
 void printALine() {
-    rewritePrinter(channel, "prn");
+    rewritePrinter(channel, "prn", "19-days");
     printerWriteLine(channel, "   67   50   35");
 }
 
 void printMuch() {
-    rewritePrinter(channel, "prn");
+    rewritePrinter(channel, "prn", "19-days");
     const std::string row(200, '7');
     for (int i = 0; i < 10'000; ++i) {
         printerWriteLine(channel, row);

@@ -1,20 +1,10 @@
-// PNG pictures of the screen for the web build, without a compression
-// library: indexed colour, 4 bits a pixel, the screen's palette, the image
-// data in stored (uncompressed) deflate blocks with their own CRC-32 and
-// Adler-32. Written whole to a temporary name beside the file, then renamed.
-#include "png_encoding.h"
-#include "present/png_picture.h"
+// The stored deflate blocks carry their own CRC-32 and Adler-32.
+#include "png_encoder.h"
 
-#include "present/numbered_name.h"
 #include "screen/screen.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -97,7 +87,9 @@ std::vector<uint8_t> storedZlib(const std::vector<uint8_t>& raw) {
 
 } // namespace
 
-std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int height) {
+std::vector<uint8_t> encodeStoredPng(const uint8_t* pixels) {
+    constexpr int width = screenWidth;
+    constexpr int height = screenHeight;
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     putBig32(header, static_cast<uint32_t>(width));
@@ -125,48 +117,4 @@ std::vector<uint8_t> encodePalettePng(const uint8_t* pixels, int width, int heig
     putChunk(png, "IDAT", storedZlib(raw));
     putChunk(png, "IEND", {});
     return png;
-}
-
-namespace {
-
-bool exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
-}
-
-} // namespace
-
-PngResult writePalettePng(const std::string& path, const uint8_t* pixels, int width, int height,
-                          Placing placing) {
-    PngResult result;
-    const std::vector<uint8_t> png = encodePalettePng(pixels, width, height);
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string temporary = folder + "." + name + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        result.problem = std::strerror(errno);
-        return result;
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        result.problem = std::strerror(written ? errno : writeError);
-        std::remove(temporary.c_str());
-        return result;
-    }
-    std::string target = path;
-    if (placing == Placing::keepExisting) {
-        int n = 1;
-        while (exists(target) && n < 10'000) {
-            target = numbered(path, ++n);
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        result.problem = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return result;
-    }
-    result.path = target;
-    return result;
 }

@@ -1,3 +1,4 @@
+#include "present/picture_file.h"
 #include "present/png_picture.h"
 #include "screen/graph.h"
 
@@ -21,8 +22,8 @@ void BM_WritePngOfBusySurface(benchmark::State& state) {
     std::string path =
         (std::filesystem::temp_directory_path() / "organclock-bench-busy.png").string();
     for (auto _ : state) {
-        std::string problem =
-            writePalettePng(path, surfacePixels(), screenWidth, screenHeight).problem;
+        const std::string problem =
+            writePngFile(path, surfacePixels(), Placing::replace).status.text();
         if (!problem.empty()) {
             state.SkipWithError(problem.c_str());
             break;

@@ -1,0 +1,24 @@
+#include "console/hooks.h"
+
+#include "console/console.h"
+
+namespace {
+
+constinit console_hooks::Hooks hooks;
+
+} // namespace
+
+namespace console_hooks {
+
+void set(const Hooks& next) {
+    if (next.textScreen != hooks.textScreen) {
+        flushConsole(); // what was written so far goes where it was written
+    }
+    hooks = next;
+}
+
+const Hooks& current() {
+    return hooks;
+}
+
+} // namespace console_hooks

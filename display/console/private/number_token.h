@@ -1,0 +1,32 @@
+// A number answer as it is read, a byte at a time: whether it is well formed,
+// and its digits without leading zeros (as many as can matter). Pure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct NumberToken {
+    static constexpr std::size_t quotedBytes = 40;
+    static constexpr std::size_t keptDigits = 800;
+    std::string quoted; // its first bytes, for the report
+    std::size_t length = 0;
+    bool negative = false;
+    bool hasPoint = false;
+    bool wellFormed = true; // so far: a sign, digits, at most one point
+    std::string whole;      // digits before the point, without leading zeros
+    bool hasWhole = false;  // a digit before the point, zeros included
+    std::string fraction;   // digits after the point, the first keptDigits
+
+    void add(char c);
+
+    // The token as an integer answer: read as a 32-bit value and kept in its
+    // low 16 bits; none where it is no well-formed integer.
+    std::optional<int16_t> integer() const;
+    // The token as a real answer; none where it is no well-formed number,
+    // `outOfRange` set where it is one beyond the largest finite double.
+    std::optional<double> real(bool& outOfRange) const;
+    // The report's words: `what` and the token's first bytes, quoted.
+    std::string report(const char* what) const;
+};

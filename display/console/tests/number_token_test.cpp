@@ -1,0 +1,79 @@
+// Number answers as they are read, byte by byte: integers kept in 16 bits,
+// reals, and what the report of a malformed one quotes.
+#include "console/private/number_token.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+NumberToken tokenOf(const std::string& text) {
+    NumberToken token;
+    for (char c : text) {
+        token.add(c);
+    }
+    return token;
+}
+
+TEST(NumberToken, Integers) {
+    struct Case {
+        std::string text;
+        std::optional<int16_t> value;
+    };
+    const Case cases[] = {
+        {"1950", 1950},
+        {"-5", -5},
+        {"+7", 7},
+        {"0001", 1},
+        {"0", 0},
+        {"67436", 1900},    // 1900 + 65536: the low 16 bits
+        {"2147483647", -1}, // the largest 32-bit value
+        {"-2147483648", 0}, // the least
+        {"2147483648", {}}, // beyond 32 bits
+        {"99999999999", {}},
+        {"1.5", {}},
+        {"12a", {}},
+        {"-", {}},
+        {"+-1", {}},
+        {".", {}},
+        {std::string(900, '0') + "12", 12}, // leading zeros never count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(tokenOf(c.text).integer(), c.value);
+    }
+}
+
+TEST(NumberToken, Reals) {
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {"21.33", 21.33, false},
+        {"0", 0.0, false},
+        {"-0.5", -0.5, false},
+        {"7.", {}, false}, // a point wants digits after it
+        {".5", {}, false}, // and before it
+        {"1.2.3", {}, false},
+        {"1e5", {}, false},
+        {"1" + std::string(400, '0'), {}, true}, // beyond the largest finite double
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        bool outOfRange = false;
+        EXPECT_EQ(tokenOf(c.text).real(outOfRange), c.value);
+        EXPECT_EQ(outOfRange, c.outOfRange);
+    }
+}
+
+TEST(NumberToken, TheReportQuotesAtMost40Bytes) {
+    EXPECT_EQ(tokenOf("1~5").report("not a number"), "not a number: \"1~5\"");
+    EXPECT_EQ(tokenOf(std::string(41, 'x')).report("not a number"),
+              "not a number: \"" + std::string(40, 'x') + "...\"");
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The window's keys without a character, as the program gets them.
+#include "present/sdl/key_map.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool noText() {
+    return false;
+}
+bool text() {
+    return true;
+}
+
+struct Case {
+    const char* name;
+    SDL_Scancode scancode;
+    bool (*textFollows)();
+    bool gives;
+    Key key;
+};
+
+TEST(WindowKeys, AsThePcGivesThem) {
+    const Case cases[] = {
+        {"Enter", SDL_SCANCODE_RETURN, noText, true, {keys::enter, 0, 0}},
+        {"the keypad's Enter", SDL_SCANCODE_KP_ENTER, noText, true, {keys::enter, 0, 0}},
+        {"Esc", SDL_SCANCODE_ESCAPE, noText, true, {keys::esc, 0, 0}},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, noText, true, {keys::backspace, 0, 0}},
+        {"Tab", SDL_SCANCODE_TAB, noText, true, {keys::tab, 0, 0}},
+        {"Up", SDL_SCANCODE_UP, noText, true, scanKey(keys::up)},
+        {"Down", SDL_SCANCODE_DOWN, noText, true, scanKey(keys::down)},
+        {"Left", SDL_SCANCODE_LEFT, noText, true, scanKey(keys::left)},
+        {"Right", SDL_SCANCODE_RIGHT, noText, true, scanKey(keys::right)},
+        {"Home", SDL_SCANCODE_HOME, noText, true, scanKey(71)},
+        {"End", SDL_SCANCODE_END, noText, true, scanKey(79)},
+        {"PgUp", SDL_SCANCODE_PAGEUP, noText, true, scanKey(73)},
+        {"PgDn", SDL_SCANCODE_PAGEDOWN, noText, true, scanKey(81)},
+        {"Ins", SDL_SCANCODE_INSERT, noText, true, scanKey(82)},
+        {"Del", SDL_SCANCODE_DELETE, noText, true, scanKey(83)},
+        {"F1", SDL_SCANCODE_F1, noText, true, scanKey(59)},
+        {"F10", SDL_SCANCODE_F10, noText, true, scanKey(68)},
+        {"F11", SDL_SCANCODE_F11, noText, true, scanKey(133)},
+        {"the keypad's 8 without NumLock", SDL_SCANCODE_KP_8, noText, true, scanKey(keys::up)},
+        {"the keypad's 8 with NumLock: its digit comes as text",
+         SDL_SCANCODE_KP_8,
+         text,
+         false,
+         {}},
+        {"the keypad's point without NumLock", SDL_SCANCODE_KP_PERIOD, noText, true, scanKey(83)},
+        {"a letter: its character comes as text", SDL_SCANCODE_A, noText, false, {}},
+        {"F12 saves the picture, no key", SDL_SCANCODE_F12, noText, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Keysym keysym{};
+        keysym.scancode = c.scancode;
+        Key key{};
+        EXPECT_EQ(keyOfWindowKey(keysym, c.textFollows, key), c.gives);
+        if (c.gives) {
+            EXPECT_EQ(key.code, c.key.code);
+            EXPECT_EQ(key.scan, c.key.scan);
+            EXPECT_EQ(key.character, c.key.character);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "present/snapshots.h"
+
+#include "present/picture_file.h"
+#include "system/ends.h"
+#include "system/os.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Snapshots written so far in this run.
+constinit int snapshotCount = 0;
+
+class Snapshots final : public Presenter {
+  public:
+    Snapshots(std::string_view name, std::string folder,
+              std::vector<uint8_t> (*encode)(const uint8_t* pixels))
+        : name_(name), folder_(std::move(folder)), encode_(encode) {
+        if (!folder_.empty() && folder_.back() != '/') {
+            folder_ += '/';
+        }
+    }
+
+    void show(Surface& surface) override { shown_ = &surface; }
+    bool changed() override { return false; }
+    void refresh() override { write(); }
+    void checkpoint() override { write(); }
+    void setCursor(const ScreenRect&, uint8_t) override {} // never in a snapshot
+    void keepKeys(bool) override {}
+    void setTitle(std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    bool watched() const override { return false; }
+
+    // Keys come from standard input: it is waited for as it is.
+    PresenterEvent nextEvent(Wait wait) override {
+        if (wait == Wait::forKeyOrInput) {
+            pollfd input{0, POLLIN, 0};
+            os::retry([&] { return os::calls.poll(&input, 1, -1); });
+            return {PresenterEvent::Kind::inputReady, {}};
+        }
+        return {wait == Wait::no ? PresenterEvent::Kind::none : PresenterEvent::Kind::closed, {}};
+    }
+
+  private:
+    void write() {
+        if (shown_ == nullptr || failed_) {
+            return;
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "%04d.png", ++snapshotCount);
+        const std::string path = folder_ + number;
+        const Outcome written =
+            writePictureFile(path, encode_(shown_->pixels.data()), Placing::replace).status;
+        if (!written.ok()) {
+            failed_ = true; // no more snapshots on the way out
+            errorLine(name_ + ": cannot write the snapshot " + path + ": " + written.text());
+            endProgram(1);
+        }
+    }
+
+    std::string name_;
+    std::string folder_;
+    std::vector<uint8_t> (*encode_)(const uint8_t* pixels);
+    Surface* shown_ = nullptr;
+    bool failed_ = false;
+};
+
+} // namespace
+
+std::string snapshotFolder() {
+    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
+    return folder == nullptr ? std::string() : std::string(folder);
+}
+
+std::unique_ptr<Presenter> openSnapshots(std::string_view name, std::string folder,
+                                         std::vector<uint8_t> (*encode)(const uint8_t* pixels)) {
+    return std::make_unique<Snapshots>(name, std::move(folder), encode);
+}

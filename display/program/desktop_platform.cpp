@@ -1,0 +1,19 @@
+// The desktop: the SDL window, libpng pictures, the user's pictures folder
+// and the print service's lp.
+#include "program/platform.h"
+
+#include "present/png_picture.h"
+#include "present/saved_pictures.h"
+#include "present/sdl/sdl_window.h"
+#include "printer/backend.h"
+
+PresentPlatform installPlatform() {
+    setPrintBackend(lpPrintBackend());
+    PresentPlatform platform;
+    platform.prepareWindow = sdl_window::prepare;
+    platform.openWindow = sdl_window::open;
+    platform.shutdownWindows = sdl_window::shutdown;
+    platform.encodePicture = encodePalettePng;
+    platform.keepPicture = keepInPicturesFolder;
+    return platform;
+}

@@ -1,0 +1,82 @@
+#include "system/private/signals.h"
+
+#include "system/ends.h"
+#include "system/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The program's handler for a signal; interrupted system calls go on.
+void setHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Takes the signal's default action now, from inside its handler; returns
+// where that action lets the program go on (a stop, once continued).
+void takeDefaultAction(int signalNumber) {
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+}
+
+// The terminal is put back, then the program dies of the signal as it would
+// have without a handler, so that whoever started it sees that.
+extern "C" void onSignal(int signalNumber) {
+    ends_detail::resetColourNow();
+    terminal::restore();
+    takeDefaultAction(signalNumber);
+    ::_exit(128 + signalNumber);
+}
+
+// Ctrl-Z: the terminal as it was found while the program is stopped, keys
+// mode again when it continues.
+extern "C" void onStop(int signalNumber) {
+    const int savedErrno = errno;
+    terminal::suspend();
+    takeDefaultAction(signalNumber); // stops here until continued
+    setHandler(signalNumber, onStop);
+    terminal::resume();
+    errno = savedErrno;
+}
+
+extern "C" void onContinue(int) {
+    const int savedErrno = errno;
+    terminal::resume();
+    errno = savedErrno;
+}
+
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    ::sigaction(signalNumber, nullptr, &action);
+    if (action.sa_handler == SIG_IGN) {
+        return; // ignored when the program started: stays ignored
+    }
+    setHandler(signalNumber, handler);
+}
+
+} // namespace
+
+namespace signals {
+
+void install() {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGCHLD, SIG_DFL); // the printer waits for its lp
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        handle(sig, onSignal);
+    }
+    handle(SIGTSTP, onStop);
+    handle(SIGCONT, onContinue);
+}
+
+} // namespace signals

@@ -1,0 +1,13 @@
+// For in-process tests and the fuzzer: the program's ends thrown instead of
+// ending the process.
+#pragma once
+
+namespace test_seams {
+
+// When set, every end of the program (normal, run-time error, interrupt)
+// calls this with its exit code instead of ending the process; it must not
+// return (it throws).
+using EndSeam = void (*)(int exitCode);
+void setEndSeam(EndSeam seam);
+
+} // namespace test_seams

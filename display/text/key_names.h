@@ -1,0 +1,20 @@
+// The keys without a character of their own, by name, and the keys they give
+// the program as the PC gives them: one table for every way keys arrive (the
+// window's, the page's). Names are the browsers' (KeyboardEvent.key):
+// "Enter", "Escape", "Backspace", "Tab", "ArrowUp", "Home", "F1", ...
+#pragma once
+
+#include "text/keys.h"
+
+#include <string_view>
+
+// Modifier keys held with a key, as a set of bits.
+namespace modifiers {
+inline constexpr unsigned shift = 1;
+inline constexpr unsigned ctrl = 2;
+inline constexpr unsigned alt = 4;
+} // namespace modifiers
+
+// The key `name` pressed with `held` modifiers gives; false where it gives
+// the program nothing. Shift alone changes nothing of these keys.
+bool namedKey(std::string_view name, unsigned held, Key& key);

@@ -1,0 +1,6 @@
+// The print back end of the web build: the page's downloads.
+#pragma once
+
+#include "printer/backend.h"
+
+PrintBackend& downloadPrintBackend();

@@ -1,0 +1,16 @@
+// The page: the canvas, PNG pictures without a compression library, saved
+// pictures and printed tables as downloads.
+#include "program/platform.h"
+
+#include "canvas_presenter.h"
+#include "download_printer.h"
+#include "png_encoder.h"
+
+PresentPlatform installPlatform() {
+    setPrintBackend(downloadPrintBackend());
+    PresentPlatform platform;
+    platform.openWindow = canvas::open;
+    platform.encodePicture = encodeStoredPng;
+    platform.keepPicture = canvas::downloadPicture;
+    return platform;
+}
