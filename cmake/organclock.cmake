@@ -141,6 +141,35 @@ function(organclock_program name)
     endif()
 endfunction()
 
+# The release's time, as reproducible builds take it (SOURCE_DATE_EPOCH): the
+# environment's when it is set there, else the date of the changelog's latest
+# entry. It dates the man pages, and make-package stamps the package with it.
+# generated/source_date_epoch holds it, rewritten only when it changes, so
+# that what is made from it is made again.
+function(organclock_source_date_epoch)
+    set(changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                                 ${changelog})
+    if(DEFINED ENV{SOURCE_DATE_EPOCH})
+        set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+    else()
+        # The latest entry's trailer: " -- NAME <EMAIL>  DATE" (RFC 5322).
+        file(STRINGS ${changelog} trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
+        string(REGEX REPLACE "^ -- .*>  " "" date "${trailer}")
+        execute_process(COMMAND date -u -d "${date}" +%s OUTPUT_VARIABLE epoch
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT epoch MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "No release time: SOURCE_DATE_EPOCH is \"$ENV{SOURCE_DATE_EPOCH}\", "
+                            "the changelog's latest trailer \"${trailer}\"")
+    endif()
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/source_date_epoch CONTENT "${epoch}\n")
+    set(ORGANCLOCK_SOURCE_DATE_EPOCH ${epoch} PARENT_SCOPE)
+endfunction()
+if(ORGANCLOCK_INSTALL_DATA)
+    organclock_source_date_epoch()
+endif()
+
 # The sizes of the hicolor icons drawn from each program's SVG.
 set(ORGANCLOCK_ICON_SIZES 48 64 128 256)
 
@@ -152,7 +181,8 @@ function(organclock_program_files name appstream_id)
     find_program(GZIP gzip REQUIRED)
     set(share ${PROJECT_BINARY_DIR}/share)
 
-    # The man page: its scdoc source with the version and the exit codes filled in.
+    # The man page: its scdoc source with the version and the exit codes filled
+    # in, dated with the release's time.
     set(ORGANCLOCK_PROGRAM ${name})
     configure_file(${PROJECT_SOURCE_DIR}/doc/${name}.1.scd ${PROJECT_BINARY_DIR}/doc/${name}.1.scd
                    @ONLY)
@@ -160,9 +190,11 @@ function(organclock_program_files name appstream_id)
     add_custom_command(
         OUTPUT ${page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${share}/man/man1
-        COMMAND sh -c "\"$0\" <\"$1\" >\"$2\" && \"$3\" -9nf \"$2\"" ${SCDOC}
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ORGANCLOCK_SOURCE_DATE_EPOCH} sh -c
+                "\"$0\" <\"$1\" >\"$2\" && \"$3\" -9nf \"$2\"" ${SCDOC}
                 ${PROJECT_BINARY_DIR}/doc/${name}.1.scd ${page} ${GZIP}
         DEPENDS ${PROJECT_BINARY_DIR}/doc/${name}.1.scd
+                ${PROJECT_BINARY_DIR}/generated/source_date_epoch
         COMMENT "Man page ${name}(1)"
         VERBATIM)
     set(outputs ${page}.gz)
