@@ -19,6 +19,16 @@ function(organclock_test_warnings target)
                                              $<$<BOOL:${ORGANCLOCK_WERROR}>:-Werror>)
 endfunction()
 
+# The platform layer runs no code before main: its program-wide values are
+# constant-initialised, and the program's start does the start-up work. Clang
+# checks it.
+function(organclock_no_static_constructors target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE -Wglobal-constructors
+                                                 -Werror=global-constructors)
+    endif()
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/project_facts.cmake)
 
 # The link-alone check of the layers: each layer's library linked alone as a
@@ -46,6 +56,7 @@ function(organclock_layer name)
     target_include_directories(${name} PRIVATE ${arg_PRIVATE_INCLUDES})
     target_link_libraries(${name} PUBLIC ${arg_LINKS} PRIVATE ${arg_PRIVATE_LINKS})
     organclock_warnings(${name})
+    organclock_no_static_constructors(${name})
     set_property(GLOBAL APPEND PROPERTY ORGANCLOCK_LAYERS ${name})
 
     if(EMSCRIPTEN AND BUILD_TESTING)

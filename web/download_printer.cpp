@@ -4,6 +4,8 @@
 // birth-tables-19-days-YYYYMMDD-HHMMSS.txt, birth-tables-24-hours-....txt.
 #include "download_printer.h"
 
+#include "system/lasting.h"
+
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -41,10 +43,8 @@ class Downloads final : public PrintBackend {
     std::vector<std::string> tables_;
 };
 
-Downloads downloads;
-
 } // namespace
 
 PrintBackend& downloadPrintBackend() {
-    return downloads;
+    return lasting<Downloads>();
 }

@@ -5,6 +5,8 @@
 #include "system/os.h"
 #include "system/terminal.h"
 
+#include "system/lasting.h"
+
 #include <array>
 #include <cerrno>
 #include <poll.h>
@@ -20,46 +22,48 @@ struct InputState {
     void (*idleTask)() = nullptr;
     std::size_t untaken() const { return bytes.size() - pos; }
 };
-InputState in;
+InputState& in() {
+    return lasting<InputState>();
+}
 
 // On a terminal a lone ESC waits this long for the rest of an arrow's sequence.
 constexpr int terminalEscWaitMs = 30;
 
 void compact() {
-    if (in.pos > 4096 && in.pos * 2 > in.bytes.size()) {
-        in.bytes.erase(0, in.pos);
-        in.pos = 0;
+    if (in().pos > 4096 && in().pos * 2 > in().bytes.size()) {
+        in().bytes.erase(0, in().pos);
+        in().pos = 0;
     }
 }
 
 // Reads once from standard input; false at its end.
 bool readOnce() {
-    if (in.ended) {
+    if (in().ended) {
         return false;
     }
     std::array<char, 4096> chunk{};
     const ssize_t n = os::retry([&] { return os::calls.read(0, chunk.data(), chunk.size()); });
     if (n > 0) {
         compact();
-        in.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        in().bytes.append(chunk.data(), static_cast<std::size_t>(n));
         return true;
     }
     if (n < 0 && errno == EAGAIN) {
         return true;
     }
-    in.ended = true;
+    in().ended = true;
     return false;
 }
 
 // Waits until standard input is readable; at most timeoutMs when that is not
 // negative. False on a timeout.
 bool waitReadable(int timeoutMs) {
-    if (in.idleTask != nullptr && timeoutMs < 0) {
+    if (in().idleTask != nullptr && timeoutMs < 0) {
         // Work saved for a wait on the user: done only when no input is there yet.
         pollfd ready{0, POLLIN, 0};
         if (os::calls.poll(&ready, 1, 0) == 0) {
-            auto task = in.idleTask;
-            in.idleTask = nullptr;
+            auto task = in().idleTask;
+            in().idleTask = nullptr;
             task();
         }
     }
@@ -74,8 +78,8 @@ bool waitReadable(int timeoutMs) {
 // Makes sure at least `count` untaken bytes are there. Blocks when timeoutMs
 // is negative. False at the end of input or on a timeout.
 bool ensureBytes(std::size_t count, int timeoutMs) {
-    while (in.untaken() < count) {
-        if (in.ended || !waitReadable(timeoutMs) || !readOnce()) {
+    while (in().untaken() < count) {
+        if (in().ended || !waitReadable(timeoutMs) || !readOnce()) {
             return false;
         }
     }
@@ -85,15 +89,15 @@ bool ensureBytes(std::size_t count, int timeoutMs) {
 // Drops the LF of a CR LF pair whose CR was taken already. Blocks for the
 // next byte only when `block` is true.
 void dropPairedLineFeed(bool block) {
-    if (!in.skipLineFeed) {
+    if (!in().skipLineFeed) {
         return;
     }
-    if (in.untaken() == 0 && !(block && ensureBytes(1, -1))) {
+    if (in().untaken() == 0 && !(block && ensureBytes(1, -1))) {
         return;
     }
-    in.skipLineFeed = false;
-    if (in.bytes[in.pos] == '\n') {
-        ++in.pos;
+    in().skipLineFeed = false;
+    if (in().bytes[in().pos] == '\n') {
+        ++in().pos;
     }
 }
 
@@ -101,15 +105,15 @@ void dropPairedLineFeed(bool block) {
 // on, waits `escWaitMs` (forever when negative) for its further bytes.
 Key decodeNext(int escWaitMs, KeyBytes form) {
     for (;;) {
-        std::string_view rest = std::string_view(in.bytes).substr(in.pos);
-        bool complete = in.ended;
+        std::string_view rest = std::string_view(in().bytes).substr(in().pos);
+        bool complete = in().ended;
         DecodedKey decoded = decodeKey(rest, complete, form);
         if (decoded.length == 0 && !ensureBytes(rest.size() + 1, escWaitMs)) {
-            decoded = decodeKey(std::string_view(in.bytes).substr(in.pos), true, form);
+            decoded = decodeKey(std::string_view(in().bytes).substr(in().pos), true, form);
         }
         if (decoded.length > 0) {
-            in.pos += decoded.length;
-            in.skipLineFeed = decoded.carriageReturn;
+            in().pos += decoded.length;
+            in().skipLineFeed = decoded.carriageReturn;
             return decoded.key;
         }
     }
@@ -128,20 +132,20 @@ int peekLineByte() {
     if (!ensureBytes(1, -1)) {
         return -1;
     }
-    const char c = in.bytes[in.pos];
+    const char c = in().bytes[in().pos];
     return c == '\n' || c == '\r' ? -1 : static_cast<unsigned char>(c);
 }
 
 void takeByte() {
-    ++in.pos;
+    ++in().pos;
 }
 
 void takeLineEnd() {
     if (!ensureBytes(1, -1)) {
         return;
     }
-    in.skipLineFeed = in.bytes[in.pos] == '\r';
-    ++in.pos;
+    in().skipLineFeed = in().bytes[in().pos] == '\r';
+    ++in().pos;
 }
 
 Key takeKey(KeyBytes form) {
@@ -165,7 +169,7 @@ Key takeKey(KeyBytes form) {
 
 bool takeBufferedKey(Key& key) {
     dropPairedLineFeed(false);
-    if (in.untaken() == 0) {
+    if (in().untaken() == 0) {
         return false;
     }
     key = decodeNext(terminalEscWaitMs, KeyBytes::single);
@@ -174,7 +178,7 @@ bool takeBufferedKey(Key& key) {
 
 bool readAvailable() {
     pollfd fd{0, POLLIN, 0};
-    while (!in.ended && os::calls.poll(&fd, 1, 0) > 0) {
+    while (!in().ended && os::calls.poll(&fd, 1, 0) > 0) {
         if (!readOnce()) {
             break;
         }
@@ -182,13 +186,13 @@ bool readAvailable() {
             break; // one read takes what the terminal has now
         }
     }
-    return !in.ended || in.untaken() > 0;
+    return !in().ended || in().untaken() > 0;
 }
 
 void useBytes(std::string_view bytes) {
-    in = InputState{};
-    in.bytes.assign(bytes);
-    in.ended = true;
+    in() = InputState{};
+    in().bytes.assign(bytes);
+    in().ended = true;
 }
 
 } // namespace input_source
@@ -208,7 +212,7 @@ Key takeInputKey(KeyBytes form) {
 }
 
 void whenIdle(void (*task)()) {
-    in.idleTask = task;
+    in().idleTask = task;
 }
 
 } // namespace console_hooks

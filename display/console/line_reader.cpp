@@ -9,6 +9,8 @@
 #include "console/test_seams.h"
 #include "text/cp866.h"
 
+#include "system/lasting.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,7 +26,9 @@ struct ReaderState {
     bool typed = false;      // the current line was typed key by key (else: standard input)
     int pendingScan = -1;    // second code of a key without a character
 };
-ReaderState reader;
+ReaderState& reader() {
+    return lasting<ReaderState>();
+}
 
 bool keysFromHooks() {
     return console_hooks::current().nextKey != nullptr;
@@ -42,23 +46,23 @@ void typeLine() {
     if (hooks.lineWait != nullptr) {
         hooks.lineWait(false);
     }
-    reader.line = editor.takeLine();
+    reader().line = editor.takeLine();
 }
 
 // The current line, byte by byte: a typed line from the line buffer, or
 // standard input's bytes as they come, never held whole.
 int peekByte() {
-    if (reader.typed) {
-        return reader.linePos < reader.line.size()
-                   ? static_cast<unsigned char>(reader.line[reader.linePos])
+    if (reader().typed) {
+        return reader().linePos < reader().line.size()
+                   ? static_cast<unsigned char>(reader().line[reader().linePos])
                    : -1;
     }
     return input_source::peekLineByte();
 }
 
 void takeByte() {
-    if (reader.typed) {
-        ++reader.linePos;
+    if (reader().typed) {
+        ++reader().linePos;
     } else {
         input_source::takeByte();
     }
@@ -68,14 +72,14 @@ void takeByte() {
 void fetchLine() {
     if (keysFromHooks()) {
         typeLine();
-        reader.typed = true;
+        reader().typed = true;
     } else if (!input_source::startLine()) {
         runtimeError(RuntimeError::endOfInput, "end of input");
     } else {
-        reader.typed = false;
+        reader().typed = false;
     }
-    reader.linePos = 0;
-    reader.haveLine = true;
+    reader().linePos = 0;
+    reader().haveLine = true;
 }
 
 // Takes what is left of standard input's current line and its end; keeps
@@ -92,10 +96,10 @@ void takeRestOfLine(std::string* kept = nullptr) {
 
 // Takes the current line's end.
 void endLine() {
-    if (!reader.typed) {
+    if (!reader().typed) {
         takeRestOfLine();
     }
-    reader.haveLine = false;
+    reader().haveLine = false;
 }
 
 void beginRead() {
@@ -108,7 +112,7 @@ void beginRead() {
 // The start of a read from the current line: a new line when there is none.
 void beginLineRead() {
     beginRead();
-    if (!reader.haveLine) {
+    if (!reader().haveLine) {
         fetchLine();
     }
 }
@@ -120,7 +124,7 @@ bool isBlank(int c) {
 // The next blank-separated token, skipping blanks, tabs and line ends.
 NumberToken nextToken() {
     for (;;) {
-        if (!reader.haveLine) {
+        if (!reader().haveLine) {
             fetchLine();
         }
         int c = peekByte();
@@ -216,28 +220,28 @@ void discardLine() {
 // Keys come after the line being read: what is left of it is set aside, and
 // stays pending for a later read.
 void setPendingLineAside() {
-    if (!reader.haveLine || reader.typed) {
+    if (!reader().haveLine || reader().typed) {
         return;
     }
     std::string rest;
     takeRestOfLine(&rest);
-    reader.line = std::move(rest);
-    reader.linePos = 0;
-    reader.typed = true;
+    reader().line = std::move(rest);
+    reader().linePos = 0;
+    reader().typed = true;
 }
 
 int readKey() {
     beginRead();
     setPendingLineAside();
-    if (reader.pendingScan >= 0) {
-        const int scan = reader.pendingScan;
-        reader.pendingScan = -1;
+    if (reader().pendingScan >= 0) {
+        const int scan = reader().pendingScan;
+        reader().pendingScan = -1;
         return scan;
     }
     const Key key = keysFromHooks() ? console_hooks::current().nextKey()
                                     : input_source::takeKey(KeyBytes::single);
     if (key.code == 0) {
-        reader.pendingScan = key.scan;
+        reader().pendingScan = key.scan;
     }
     return key.code;
 }
@@ -245,7 +249,7 @@ int readKey() {
 namespace test_seams {
 
 void useInput(std::string_view bytes) {
-    reader = ReaderState{};
+    reader() = ReaderState{};
     input_source::useBytes(bytes);
 }
 

@@ -7,6 +7,8 @@
 #include "system/os.h"
 #include "text/decimal.h"
 
+#include "system/lasting.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -20,21 +22,23 @@ struct OutputState {
     bool closed = false; // standard output can no longer be written
     bool hooked = false; // the ends know of this output
 };
-OutputState output;
+OutputState& output() {
+    return lasting<OutputState>();
+}
 volatile sig_atomic_t colourWritten = 0;
 constexpr char resetColourCode[] = "\x1b[0m";
 
 bool colourEnabled() {
-    if (output.colourMode < 0) {
-        output.colourMode = (::isatty(1) && std::getenv("NO_COLOR") == nullptr) ? 1 : 0;
+    if (output().colourMode < 0) {
+        output().colourMode = (::isatty(1) && std::getenv("NO_COLOR") == nullptr) ? 1 : 0;
     }
-    return output.colourMode == 1;
+    return output().colourMode == 1;
 }
 
 // Writes the colour reset after coloured text, and whatever is pending.
 void resetColour() {
     if (colourWritten) {
-        output.buffer += resetColourCode;
+        output().buffer += resetColourCode;
         colourWritten = 0;
     }
     flushConsole();
@@ -51,8 +55,8 @@ void resetColourNow() {
 // The ends write what is pending and reset the colours: told once, before
 // anything is written.
 void hookEnds() {
-    if (!output.hooked) {
-        output.hooked = true;
+    if (!output().hooked) {
+        output().hooked = true;
         setOutputHooks({flushConsole, resetColour, resetColourNow});
     }
 }
@@ -65,8 +69,8 @@ void writeText(std::string_view text) {
         return;
     }
     hookEnds();
-    output.buffer.append(text);
-    if (output.buffer.size() > 8192) {
+    output().buffer.append(text);
+    if (output().buffer.size() > 8192) {
         flushConsole();
     }
 }
@@ -92,19 +96,19 @@ void textColor(int colour) {
         return;
     }
     hookEnds();
-    output.buffer += "\x1b[";
-    output.buffer += std::to_string(sgr[colour & 15]);
-    output.buffer += 'm';
+    output().buffer += "\x1b[";
+    output().buffer += std::to_string(sgr[colour & 15]);
+    output().buffer += 'm';
     colourWritten = 1;
 }
 
 void flushConsole() {
-    if (output.buffer.empty()) {
+    if (output().buffer.empty()) {
         return;
     }
-    const std::string text = std::move(output.buffer);
-    output.buffer.clear();
-    if (output.closed) {
+    const std::string text = std::move(output().buffer);
+    output().buffer.clear();
+    if (output().closed) {
         return;
     }
     const Outcome written = os::writeAll(1, text.data(), text.size());
@@ -113,7 +117,7 @@ void flushConsole() {
     }
     // A closed pipe ends the output quietly, and the run goes on; any other
     // failure loses what the user was to see, and ends the run.
-    output.closed = true;
+    output().closed = true;
     if (written.error() != EPIPE) {
         runtimeError(RuntimeError::outputFailed,
                      "standard output cannot be written: " + written.text());

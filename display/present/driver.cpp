@@ -12,6 +12,8 @@
 #include "system/ends.h"
 #include "system/terminal.h"
 
+#include "system/lasting.h"
+
 #include <csignal>
 #include <ctime>
 #include <memory>
@@ -31,29 +33,32 @@ struct DriverState {
     bool terminalKeys = false; // keys from the terminal too while a chart is shown
     bool lineWaiting = false;  // a line read waits for keys: the cursor shows
     void (*closeAction)() = nullptr;
+    std::string noWindowWhy; // why a chart's presenter could not be opened
     TextScreen text;
     console_hooks::Hooks hooks;
 };
-DriverState driver;
+DriverState& driver() {
+    return lasting<DriverState>();
+}
 
 void show(Surface& surface) {
-    driver.shown = &surface;
-    driver.presenter->show(surface);
+    driver().shown = &surface;
+    driver().presenter->show(surface);
 }
 
 void updateTitle() {
-    std::string title = driver.name;
-    if (!driver.hint.empty()) {
-        title += " \u2014 " + driver.hint;
+    std::string title = driver().name;
+    if (!driver().hint.empty()) {
+        title += " \u2014 " + driver().hint;
     }
-    driver.presenter->setTitle(title);
+    driver().presenter->setTitle(title);
 }
 
 // Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C,
 // unless an action of the moment says otherwise.
 void closeRequested() {
-    if (driver.closeAction != nullptr) {
-        driver.closeAction();
+    if (driver().closeAction != nullptr) {
+        driver().closeAction();
     } else {
         interruptProgram(SIGINT);
     }
@@ -74,13 +79,13 @@ bool serve(const PresenterEvent& event) {
 
 // Whatever the user asked for meanwhile.
 void serveRequests() {
-    while (serve(driver.presenter->nextEvent(Wait::no))) {
+    while (serve(driver().presenter->nextEvent(Wait::no))) {
     }
 }
 
 // Before every read, on a chart or in the whole run: the screen as it is now.
 void beforeRead() {
-    driver.presenter->refresh();
+    driver().presenter->refresh();
     serveRequests();
 }
 
@@ -94,7 +99,7 @@ Key chartKey() {
         if (console_hooks::takeBufferedKey(key)) {
             return key;
         }
-        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKeyOrInput);
+        const PresenterEvent event = driver().presenter->nextEvent(Wait::forKeyOrInput);
         if (event.kind == PresenterEvent::Kind::key) {
             return event.key;
         }
@@ -109,7 +114,7 @@ Key chartKey() {
 // kept up meanwhile.
 void waitKeepingChart() {
     for (;;) {
-        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKeyOrInput);
+        const PresenterEvent event = driver().presenter->nextEvent(Wait::forKeyOrInput);
         if (event.kind == PresenterEvent::Kind::inputReady) {
             return;
         }
@@ -118,9 +123,9 @@ void waitKeepingChart() {
 }
 
 int closeChartAtExit(int exitCode) {
-    driver.presenter.reset();
-    if (driver.platform.shutdownWindows != nullptr) {
-        driver.platform.shutdownWindows();
+    driver().presenter.reset();
+    if (driver().platform.shutdownWindows != nullptr) {
+        driver().platform.shutdownWindows();
     }
     return exitCode;
 }
@@ -131,18 +136,18 @@ int closeChartAtExit(int exitCode) {
 // while a line read waits for keys on the text screen.
 void showCursor() {
     ScreenRect spot;
-    if (driver.lineWaiting && !graphicsActive()) {
-        const int left = driver.text.column() * TextScreen::cellWidth;
-        const int bottom = (driver.text.row() + 1) * TextScreen::cellHeight - 1;
+    if (driver().lineWaiting && !graphicsActive()) {
+        const int left = driver().text.column() * TextScreen::cellWidth;
+        const int bottom = (driver().text.row() + 1) * TextScreen::cellHeight - 1;
         spot = {left, bottom - 1, left + TextScreen::cellWidth - 1, bottom};
     }
-    driver.presenter->setCursor(spot, static_cast<uint8_t>(driver.text.colour()));
+    driver().presenter->setCursor(spot, static_cast<uint8_t>(driver().text.colour()));
 }
 
 Key presenterKey() {
     for (;;) {
         showCursor();
-        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKey);
+        const PresenterEvent event = driver().presenter->nextEvent(Wait::forKey);
         if (event.kind == PresenterEvent::Kind::key) {
             return event.key;
         }
@@ -155,7 +160,7 @@ Key scriptedKey() {
 }
 
 void lineWait(bool waiting) {
-    driver.lineWaiting = waiting;
+    driver().lineWaiting = waiting;
     showCursor();
 }
 
@@ -170,22 +175,22 @@ void showError(std::string_view report) {
     if (graphicsActive()) {
         CloseGraph();
     }
-    driver.lineWaiting = false;
-    if (driver.text.column() != 0) {
-        driver.text.lineEnd(); // the report starts a row of its own
+    driver().lineWaiting = false;
+    if (driver().text.column() != 0) {
+        driver().text.lineEnd(); // the report starts a row of its own
     }
-    driver.text.setColour(12);
-    driver.text.write(report);
-    if (!driver.presenter->watched()) {
+    driver().text.setColour(12);
+    driver().text.write(report);
+    if (!driver().presenter->watched()) {
         return;
     }
     showCursor();
-    driver.hint = "any key: close";
+    driver().hint = "any key: close";
     updateTitle();
-    driver.closeAction = keepWindowAfterClose;
-    driver.presenter->keepKeys(true); // keys typed before the report do not close it
+    driver().closeAction = keepWindowAfterClose;
+    driver().presenter->keepKeys(true); // keys typed before the report do not close it
     while (!windowClosed) {
-        const PresenterEvent event = driver.presenter->nextEvent(Wait::forKey);
+        const PresenterEvent event = driver().presenter->nextEvent(Wait::forKey);
         if (event.kind == PresenterEvent::Kind::key) {
             break;
         }
@@ -194,10 +199,10 @@ void showError(std::string_view report) {
 }
 
 int endWholeRun(int exitCode) {
-    driver.presenter->checkpoint(); // after the last output
-    driver.presenter.reset();
-    if (driver.platform.shutdownWindows != nullptr) {
-        driver.platform.shutdownWindows();
+    driver().presenter->checkpoint(); // after the last output
+    driver().presenter.reset();
+    if (driver().platform.shutdownWindows != nullptr) {
+        driver().platform.shutdownWindows();
     }
     return exitCode;
 }
@@ -206,101 +211,99 @@ int endWholeRun(int exitCode) {
 // is named for them, else a window; nullptr where none can be had.
 std::unique_ptr<Presenter> openPresenter(std::string& why) {
     if (std::string folder = snapshotFolder(); !folder.empty()) {
-        return openSnapshots(driver.name, std::move(folder), driver.platform.encodePicture);
+        return openSnapshots(driver().name, std::move(folder), driver().platform.encodePicture);
     }
-    if (driver.platform.openWindow == nullptr) {
+    if (driver().platform.openWindow == nullptr) {
         why = "this build has no window";
         return nullptr;
     }
-    return driver.platform.openWindow(driver.name, driver.name, why);
+    return driver().platform.openWindow(driver().name, driver().name, why);
 }
 
 void startWholeRun() {
     std::string why;
-    driver.presenter = openPresenter(why);
-    if (driver.presenter == nullptr) {
-        errorLine(driver.name + ": cannot open a window: " + why);
+    driver().presenter = openPresenter(why);
+    if (driver().presenter == nullptr) {
+        errorLine(driver().name + ": cannot open a window: " + why);
         endProgram(1);
     }
-    if (driver.presenter->watched()) {
-        driver.presenter->keepKeys(true);
-        driver.hooks.nextKey = presenterKey;
-        driver.hooks.lineWait = lineWait;
+    if (driver().presenter->watched()) {
+        driver().presenter->keepKeys(true);
+        driver().hooks.nextKey = presenterKey;
+        driver().hooks.lineWait = lineWait;
     } else {
-        driver.hooks.nextKey = scriptedKey;
+        driver().hooks.nextKey = scriptedKey;
     }
-    show(driver.text.surface());
-    driver.hooks.beforeRead = beforeRead;
-    driver.hooks.echo = true;
-    driver.hooks.textScreen = &driver.text;
-    console_hooks::set(driver.hooks);
+    show(driver().text.surface());
+    driver().hooks.beforeRead = beforeRead;
+    driver().hooks.echo = true;
+    driver().hooks.textScreen = &driver().text;
+    console_hooks::set(driver().hooks);
     setReportScreen(showError);
     addExitHook(endWholeRun);
 }
 
 // ---- the graphics sink -----------------------------------------------------
 
-std::string noWindowWhy;
-
 bool startGraphics(Surface& graphics) {
-    driver.graphics = &graphics;
-    if (driver.wholeRun) {
-        driver.hooks.echo = false;
-        console_hooks::set(driver.hooks);
+    driver().graphics = &graphics;
+    if (driver().wholeRun) {
+        driver().hooks.echo = false;
+        console_hooks::set(driver().hooks);
         show(graphics);
         return true;
     }
     addExitHook(closeChartAtExit);
-    driver.presenter = openPresenter(noWindowWhy);
-    if (driver.presenter == nullptr) {
+    driver().presenter = openPresenter(driver().noWindowWhy);
+    if (driver().presenter == nullptr) {
         return false;
     }
     updateTitle();
-    driver.terminalKeys = terminal::inputIsTerminal();
-    if (driver.terminalKeys) {
+    driver().terminalKeys = terminal::inputIsTerminal();
+    if (driver().terminalKeys) {
         terminal::setKeyMode(true);
     }
-    driver.presenter->keepKeys(driver.terminalKeys);
+    driver().presenter->keepKeys(driver().terminalKeys);
     show(graphics);
-    driver.hooks = {};
-    driver.hooks.beforeRead = beforeRead;
-    if (driver.terminalKeys) {
-        driver.hooks.nextKey = chartKey;
-        driver.hooks.rawBytes = true;
+    driver().hooks = {};
+    driver().hooks.beforeRead = beforeRead;
+    if (driver().terminalKeys) {
+        driver().hooks.nextKey = chartKey;
+        driver().hooks.rawBytes = true;
     } else {
-        driver.hooks.waitForInput = waitKeepingChart;
+        driver().hooks.waitForInput = waitKeepingChart;
     }
-    console_hooks::set(driver.hooks);
+    console_hooks::set(driver().hooks);
     return true;
 }
 
 void stopGraphics() {
-    driver.presenter->checkpoint();
-    driver.hint.clear();
-    if (driver.wholeRun) {
-        driver.hooks.echo = true;
-        console_hooks::set(driver.hooks);
-        show(driver.text.surface());
+    driver().presenter->checkpoint();
+    driver().hint.clear();
+    if (driver().wholeRun) {
+        driver().hooks.echo = true;
+        console_hooks::set(driver().hooks);
+        show(driver().text.surface());
         updateTitle();
         return;
     }
-    driver.hooks = {};
-    console_hooks::set(driver.hooks);
-    if (driver.terminalKeys) {
+    driver().hooks = {};
+    console_hooks::set(driver().hooks);
+    if (driver().terminalKeys) {
         terminal::setKeyMode(false);
-        driver.terminalKeys = false;
+        driver().terminalKeys = false;
     }
-    driver.presenter.reset();
+    driver().presenter.reset();
 }
 
 void graphicsChanged() {
-    if (driver.presenter != nullptr && driver.presenter->changed()) {
+    if (driver().presenter != nullptr && driver().presenter->changed()) {
         serveRequests();
     }
 }
 
 void reportNoGraphics() {
-    errorLine(driver.name + ": no window for the pictures: " + noWindowWhy +
+    errorLine(driver().name + ": no window for the pictures: " + driver().noWindowWhy +
               "; to have them as PNG files without a display, set ORGANCLOCK_SNAPSHOTS to a "
               "folder");
 }
@@ -308,28 +311,28 @@ void reportNoGraphics() {
 } // namespace
 
 void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform& platform) {
-    driver.name = name;
-    driver.platform = platform;
-    driver.wholeRun = wholeRun;
+    driver().name = name;
+    driver().platform = platform;
+    driver().wholeRun = wholeRun;
     setGraphicsSink({startGraphics, stopGraphics, graphicsChanged, reportNoGraphics});
     if (wholeRun) {
         startWholeRun();
     } else if (snapshotFolder().empty() && platform.prepareWindow != nullptr) {
         // The window's machinery gets ready while the user answers the
         // dialogue, so that the first chart opens at once.
-        console_hooks::whenIdle([] { driver.platform.prepareWindow(driver.name); });
+        console_hooks::whenIdle([] { driver().platform.prepareWindow(driver().name); });
     }
 }
 
 void setKeyHint(std::string_view hint) {
-    driver.hint = hint;
-    if (driver.presenter != nullptr) {
+    driver().hint = hint;
+    if (driver().presenter != nullptr) {
         updateTitle();
     }
 }
 
 void saveShownPicture() {
-    if (driver.shown == nullptr || driver.platform.keepPicture == nullptr) {
+    if (driver().shown == nullptr || driver().platform.keepPicture == nullptr) {
         return;
     }
     std::time_t now = std::time(nullptr);
@@ -337,10 +340,10 @@ void saveShownPicture() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::vector<uint8_t> png = driver.platform.encodePicture(driver.shown->pixels.data());
+    const std::vector<uint8_t> png = driver().platform.encodePicture(driver().shown->pixels.data());
     const std::string message =
-        driver.platform.keepPicture(png, driver.name + "-" + stamp + ".png");
-    if (driver.presenter != nullptr) {
-        driver.presenter->showMessage(message);
+        driver().platform.keepPicture(png, driver().name + "-" + stamp + ".png");
+    if (driver().presenter != nullptr) {
+        driver().presenter->showMessage(message);
     }
 }

@@ -7,6 +7,8 @@
 #include "system/ends.h"
 #include "text/decimal.h"
 
+#include "system/lasting.h"
+
 #include <vector>
 
 namespace {
@@ -15,7 +17,9 @@ struct Channels {
     PrintBackend* backend = nullptr;
     std::vector<PrinterChannel*> open;
 };
-Channels channels;
+Channels& channels() {
+    return lasting<Channels>();
+}
 
 // At the program's end the jobs are handed over; a failure turns a normal end
 // into run-time error 160.
@@ -32,7 +36,7 @@ void sendLine(PrinterChannel& channel) {
     if (channel.job < 0) {
         runtimeError(RuntimeError::printingFailed, channel.failure.text());
     }
-    const Outcome sent = channels.backend->send(channel.job, channel.pending);
+    const Outcome sent = channels().backend->send(channel.job, channel.pending);
     if (!sent.ok()) {
         runtimeError(RuntimeError::printingFailed, sent.text());
     }
@@ -42,7 +46,7 @@ void sendLine(PrinterChannel& channel) {
 } // namespace
 
 void setPrintBackend(PrintBackend& backend) {
-    channels.backend = &backend;
+    channels().backend = &backend;
 }
 
 void rewritePrinter(PrinterChannel& channel, std::string_view device, std::string_view table) {
@@ -52,11 +56,11 @@ void rewritePrinter(PrinterChannel& channel, std::string_view device, std::strin
     channel.open = true;
     channel.failure = {};
     channel.job =
-        channels.backend == nullptr ? -1 : channels.backend->start(table, channel.failure);
-    if (channels.backend == nullptr) {
+        channels().backend == nullptr ? -1 : channels().backend->start(table, channel.failure);
+    if (channels().backend == nullptr) {
         channel.failure = Outcome::because("this build has no printer");
     }
-    channels.open.push_back(&channel);
+    channels().open.push_back(&channel);
 }
 
 void printerWrite(PrinterChannel& channel, std::string_view text) {
@@ -75,18 +79,18 @@ void printerWriteLine(PrinterChannel& channel, std::string_view text) {
 
 Outcome closeAllPrinters() {
     Outcome first;
-    for (PrinterChannel* channel : channels.open) {
+    for (PrinterChannel* channel : channels().open) {
         if (!channel->open) {
             continue;
         }
         channel->open = false;
         const Outcome closed = channel->job < 0
                                    ? channel->failure
-                                   : channels.backend->finish(channel->job, channel->pending);
+                                   : channels().backend->finish(channel->job, channel->pending);
         if (!closed.ok() && first.ok()) {
             first = closed;
         }
     }
-    channels.open.clear();
+    channels().open.clear();
     return first;
 }

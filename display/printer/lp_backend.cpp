@@ -3,6 +3,7 @@
 #include "printer/backend.h"
 #include "printer/printer_timeout.h"
 
+#include "system/lasting.h"
 #include "system/os.h"
 
 #include <algorithm>
@@ -52,7 +53,9 @@ class LpBackend final : public PrintBackend {
     std::vector<LpJob> jobs_;
 };
 
-LpBackend lp;
+LpBackend& lp() {
+    return lasting<LpBackend>();
+}
 
 // Starts lp with a pipe as its standard input. lp's own messages go nowhere;
 // it runs in a process group of its own, so that an interrupt typed at the
@@ -143,11 +146,11 @@ int LpBackend::waitForClient(pid_t pid) const {
     const int64_t deadline = nowMs() + answerTimeoutMs;
     for (;;) {
         int status = 0;
-        const pid_t r = os::calls.waitpid(pid, &status, WNOHANG);
+        const pid_t r = os::retry([&] { return os::calls.waitpid(pid, &status, WNOHANG); });
         if (r == pid) {
             return status;
         }
-        if (r < 0 && errno != EINTR) {
+        if (r < 0) {
             return -2; // ECHILD: nothing to wait for is no success
         }
         if (nowMs() >= deadline) {
@@ -198,13 +201,13 @@ Outcome LpBackend::finish(int job, std::string_view rest) {
 } // namespace
 
 PrintBackend& lpPrintBackend() {
-    return lp;
+    return lp();
 }
 
 namespace printer_detail {
 
 void setAnswerTimeoutMs(int timeoutMs) {
-    lp.answerTimeoutMs = timeoutMs;
+    lp().answerTimeoutMs = timeoutMs;
 }
 
 } // namespace printer_detail

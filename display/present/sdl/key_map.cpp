@@ -52,13 +52,13 @@ constexpr KeyMapping keyMap[] = {
 
 } // namespace
 
-bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*textFollows)(), Key& key) {
+bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*nextIsText)(), Key& key) {
     for (const KeyMapping& mapping : keyMap) {
         if (mapping.scancode == keysym.scancode) {
             // The keypad's digits and point move the cursor while NumLock is
             // off, and then they bring no text. (SDL's KMOD_NUM does not
             // always follow NumLock.)
-            if (mapping.cursorPad && textFollows()) {
+            if (mapping.cursorPad && nextIsText()) {
                 return false;
             }
             // The window gives these keys whatever modifiers are held.

@@ -9,6 +9,6 @@
 
 // The key of a window key without a character; false for keys that give none
 // here (their character comes as text, or they give nothing at all).
-// `textFollows` tells whether SDL's next event is text (a keypad key then
+// `nextIsText` tells whether SDL's next event is text (a keypad key then
 // types a digit, NumLock being on); asked only for the keypad.
-bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*textFollows)(), Key& key);
+bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*nextIsText)(), Key& key);

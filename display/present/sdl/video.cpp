@@ -3,6 +3,8 @@
 #include "present/sdl/sdl_library.h"
 #include "present/sdl/x11_watch.h"
 
+#include "system/lasting.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -14,25 +16,27 @@ struct VideoState {
     int started = -1; // -1 not tried yet, 0 failed, 1 running
     std::string failure;
 };
-VideoState video;
+VideoState& video() {
+    return lasting<VideoState>();
+}
 
 } // namespace
 
 namespace sdl_video {
 
 bool start(std::string_view programName) {
-    if (video.started >= 0) {
-        return video.started == 1;
+    if (video().started >= 0) {
+        return video().started == 1;
     }
-    video.started = 0;
+    video().started = 0;
     // Without a display named there is none to open: SDL is not even loaded.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        video.failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        video().failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
     if (!loadSdl()) {
-        video.failure = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
+        video().failure = "the SDL 2 library (libSDL2-2.0.so.0) cannot be loaded";
         return false;
     }
     // SDL hands the title to the display through the C library's character
@@ -50,14 +54,14 @@ bool start(std::string_view programName) {
         sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        video.failure = std::string("no display can be opened (") + sdl.GetError() + ")";
+        video().failure = std::string("no display can be opened (") + sdl.GetError() + ")";
         sdl.Quit();
         return false;
     }
     const char* driver = sdl.GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {
-        video.failure =
+        video().failure =
             std::string("SDL's video driver ") + (driver ? driver : "(none)") + " shows no window";
         sdl.Quit();
         return false;
@@ -67,12 +71,12 @@ bool start(std::string_view programName) {
         sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         x11_watch::watch(programName);
     }
-    video.started = 1;
+    video().started = 1;
     return true;
 }
 
 const std::string& failure() {
-    return video.failure;
+    return video().failure;
 }
 
 void shutdown() {
