@@ -1,11 +1,10 @@
 // Shared pieces of the birth-tables end-to-end tests.
 #pragma once
 
+#include "activity_oracle.h"
 #include "run_program.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <string>
 
 inline const std::string birthTables = BIRTH_TABLES;
@@ -68,16 +67,6 @@ inline std::string nineteenDayRows(const std::string& out) {
     return out.substr(start, end - start);
 }
 
-// The daily percentage, computed here from the formula itself.
-inline int expectedPercent(int k, int day, int chartCycle, int birthDay, int birthCycle) {
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double date =
-        (std::cos(day * dayStep + k * organ) + 2) * (std::cos(chartCycle * organ + k * organ) + 2);
-    double birth = (std::cos(birthDay * dayStep + k * organ) + 2) *
-                   (std::cos(birthCycle * organ + k * organ) + 2);
-    return static_cast<int>(std::round((date + birth) / 18 * 100));
-}
-
 inline std::string field5(int v) {
     std::string s = std::to_string(v);
     return std::string(s.size() < 5 ? 5 - s.size() : 0, ' ') + s;
@@ -89,29 +78,21 @@ inline std::string expectedRows(int startDayNumber, int chartCycle, int birthDay
     std::string rows;
     for (int d = startDayNumber; d <= startDayNumber + 19; ++d) {
         for (int k = 0; k < 12; ++k) {
-            rows += field5(expectedPercent(k, d, chartCycle, birthDay, birthCycle));
+            rows += field5(activity_oracle::dailyPercent(k, d, {chartCycle, birthDay, birthCycle}));
         }
         rows += lineEnd;
     }
     return rows;
 }
 
-// The hourly percentage of the typical entry, computed here from the formula.
-inline int expectedHourPercent(int k, int hour) {
-    // Born 1.1.1950 at 0:00 (cycle 2), charted 1.1.2000 (cycle 4).
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double time = (std::cos(hour * std::numbers::pi / 12 + k * organ) + 2);
-    double birthTime = (std::cos(0 + k * organ) + 2);
-    double date = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-    return static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 100));
-}
-
+// The twenty-five rows of the 24-hour table of the typical entry (born at 0:00)
+// for 1 January, each with `lineEnd`.
 inline std::string hourRows(const std::string& lineEnd) {
     std::string rows;
     for (int h = 0; h <= 24; ++h) {
         for (int k = 0; k < 12; ++k) {
-            rows += field5(expectedHourPercent(k, h));
+            rows +=
+                field5(activity_oracle::hourPercent(k, 1, h, 0, activity_oracle::typicalPerson));
         }
         rows += lineEnd;
     }

@@ -1,5 +1,6 @@
 // The year chart and the twenty-four-hour chart, run headless: the snapshots'
 // palette numbers against the places the charts put their points.
+#include "activity_oracle.h"
 #include "birth_test_support.h"
 #include "headless_run.h"
 
@@ -14,10 +15,7 @@ constexpr int phaseColour[12] = {10, 11, 3, 5, 13, 12, 4, 6, 14, 15, 7, 2};
 
 // y of organ k's point on day d of the year chart, for the typical person.
 int yearPointY(int k, int d) {
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double date = (std::cos(d * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-    return 309 - static_cast<int>(std::round((date + birth) / 18 * 300));
+    return activity_oracle::yearChartY(k, d, activity_oracle::typicalPerson);
 }
 
 // The grid inside the year chart's frame (x 26..394, y 9..308).
@@ -223,13 +221,9 @@ TEST(HourChart, SelectionMovesTheBoxAndAddsCurves) {
     // The year chart makes 4 pictures; the hour chart's key reads are 5 to 11,
     // its discard line 12 and its CloseGraph 13.
     ASSERT_EQ(chart->files.size(), 13u);
+    // 1 January, born at 0:00 (birth time index 24).
     auto hourPointY = [](int k, int s) {
-        const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-        double time = std::cos(s * std::numbers::pi / 144 + k * organ) + 2;
-        double birthTime = std::cos(24 * std::numbers::pi / 72 + k * organ) + 2;
-        double date = (std::cos(dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-        double birth = (std::cos(dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-        return 309 - static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 300));
+        return activity_oracle::hourChartY(k, 1, s, 24, activity_oracle::typicalPerson);
     };
     Snapshot tr = chart->shot(9); // after Enter on TR
     for (int x = 36; x <= 68; ++x) {
