@@ -3,6 +3,7 @@
 
 #include "activity_oracle.h"
 #include "run_program.h"
+#include "stand_in_lp.h"
 
 #include <cstdlib>
 #include <string>
@@ -112,14 +113,14 @@ inline std::string fakeLp(const std::string& folder) {
 // An lp of its own on the program's PATH: the stand-in above, keeping its jobs
 // in `jobs`, or the given script; snapshots in `snapshots`.
 struct StandInPrinter {
-    TempDir bin, jobs, snapshots;
+    TempDir jobs, snapshots;
+    StandInLp client;
     RunOptions options;
-    explicit StandInPrinter(const std::string& lpScript) {
-        writeFile(bin.path + "/lp", lpScript, true);
-        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+    explicit StandInPrinter(const std::string& lpScript) : client(lpScript) {
+        options.env["PATH"] = client.path();
         options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
     }
-    StandInPrinter() : StandInPrinter("") { writeFile(bin.path + "/lp", fakeLp(jobs.path), true); }
+    StandInPrinter() : StandInPrinter("") { client.replace(fakeLp(jobs.path)); }
     RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
     // Job n, counted from 1.
     std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
