@@ -4,6 +4,7 @@
 #include <memory>
 #include <png.h>
 #include <stdexcept>
+#include <vector>
 
 const uint32_t snapshotPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -46,6 +47,56 @@ Snapshot readSnapshot(const std::string& path) {
     s.pixels.resize(static_cast<std::size_t>(s.width) * s.height);
     for (int y = 0; y < s.height; ++y) {
         png_read_row(png, s.pixels.data() + static_cast<std::size_t>(y) * s.width, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return s;
+}
+
+Snapshot readPicture(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("bad PNG " + path);
+    }
+    png_init_io(png, file.get());
+    png_read_info(png, info);
+    // Whatever its colour type: 8-bit RGB.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    Snapshot s;
+    s.width = static_cast<int>(png_get_image_width(png, info));
+    s.height = static_cast<int>(png_get_image_height(png, info));
+    const std::size_t width = static_cast<std::size_t>(s.width);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<png_byte> rgb(rowBytes * static_cast<std::size_t>(s.height));
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < s.height; ++y) {
+        rows.push_back(rgb.data() + static_cast<std::size_t>(y) * rowBytes);
+    }
+    png_read_image(png, rows.data());
+    s.pixels.resize(width * static_cast<std::size_t>(s.height));
+    for (int y = 0; y < s.height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const png_bytep p = rows[static_cast<std::size_t>(y)] + 3 * x;
+            const uint32_t colour = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            uint8_t number = Snapshot::offPalette;
+            for (uint8_t i = 0; i < 16; ++i) {
+                if (snapshotPalette[i] == colour) {
+                    number = i;
+                }
+            }
+            s.pixels[static_cast<std::size_t>(y) * width + x] = number;
+        }
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
