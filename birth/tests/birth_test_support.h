@@ -126,10 +126,25 @@ struct StandInPrinter {
     std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
 };
 
+// The nineteen-day table's answers: the date 1.1, these names and this
+// answer to "Print (P)", then Enter after the table.
+inline std::string tableAnswers(const std::string& name, const std::string& family,
+                                const std::string& printAnswer) {
+    return "1\n1\n" + name + "\n" + family + "\n" + printAnswer + "\n\n";
+}
+
 // The typical entry, then the table for the birthday with these names and
 // this answer to "Print (P)", then the 24-hour part.
 inline std::string tableInput(const std::string& name, const std::string& family,
                               const std::string& printAnswer) {
-    return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
-           "\n\n" + hourRun;
+    return typicalEntry + yearChartKeys + tableAnswers(name, family, printAnswer) + hourRun;
+}
+
+// The typical run with a look at TR on each chart (Right, Enter, Esc), the
+// 24-hour chart closed with the line "seen", and both tables given this
+// answer to "Print (P)".
+inline std::string typicalRunInput(const std::string& printAnswer) {
+    const std::string right = "\x1b[C";
+    return typicalEntry + "x" + right + "\r\x1bz" + tableAnswers("Name", "Family", printAnswer) +
+           "1\n1\n" + "x" + right + "\r\x1b" + "seen\n" + printAnswer + "\n\n";
 }

@@ -31,8 +31,8 @@ std::unique_ptr<HeadlessRun> runCharts(const std::string& input) {
 }
 
 const std::string right = "\x1b[C", left = "\x1b[D", esc = "\x1b";
-const std::string tableAnswers = "1\n1\nName\nFamily\nn\n\n";
-const std::string hourAnswers = "1\n1\n" + std::string("x") + esc + "\n" + "n\n\n";
+// The table and the 24-hour part, after the year chart's keys.
+const std::string afterTheYearChart = tableAnswers("Name", "Family", "n") + hourRun;
 
 // Checks the year chart's plot area: each pixel is the expected one.
 void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expected) {
@@ -51,7 +51,7 @@ void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expec
 } // namespace
 
 TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    auto chart = runCharts(tableInput("Name", "Family", "n"));
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     Snapshot s = chart->shot(1); // at the first key read
     // The points, the organ with the higher phase index drawn last.
@@ -87,7 +87,7 @@ TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
 TEST(YearChart, SelectionWipesMovesAndAddsCurves) {
     // Any key wipes; Right to TR, Enter; Left twice to F, Enter; Esc; one more key.
     auto chart = runCharts(typicalEntry + "x" + right + "\r" + left + left + "\r" + esc + "z" +
-                           tableAnswers + hourAnswers);
+                           afterTheYearChart);
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // Key reads: 1 full, 2 wiped, 3 after code 0, 4 TR highlighted, 5 TR curve,
     // 6/7 Left, 8/9 Left, 10 F curve, 11 after Esc; then CloseGraph.
@@ -167,7 +167,7 @@ TEST(YearChart, ArrowAsTheFirstKeyAndWrapping) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto chart = runCharts(typicalEntry + c.keys + esc + "z" + tableAnswers + hourAnswers);
+        auto chart = runCharts(typicalEntry + c.keys + esc + "z" + afterTheYearChart);
         ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
         Snapshot s = chart->shot(c.snapshot);
         for (int organ = 0; organ < 12; ++organ) {
@@ -178,7 +178,7 @@ TEST(YearChart, ArrowAsTheFirstKeyAndWrapping) {
 }
 
 TEST(HourChart, PointsOfTheTypicalDay) {
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    auto chart = runCharts(tableInput("Name", "Family", "n"));
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // Year chart: 2 key reads and CloseGraph; the hour chart's first key read is next.
     ASSERT_EQ(chart->files.size(), 8u);
@@ -199,12 +199,9 @@ TEST(HourChart, PointsOfTheTypicalDay) {
 }
 
 TEST(Birth, NoDisplayEndsAfterTheEntry) {
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
-    options.env["DISPLAY"] = unsetVariable;
-    options.env["WAYLAND_DISPLAY"] = unsetVariable;
-    options.env["SDL_VIDEODRIVER"] = unsetVariable;
-    RunResult r = runProgram({birthTables}, typicalEntry + "x" + esc + "z" + tableAnswers, options);
+    RunResult r = runProgram({birthTables},
+                             typicalEntry + yearChartKeys + tableAnswers("Name", "Family", "n"),
+                             withoutDisplay());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, typicalEntryDialogue);
     // One line says why, and how to have the pictures all the same.
@@ -215,8 +212,8 @@ TEST(Birth, NoDisplayEndsAfterTheEntry) {
 
 TEST(HourChart, SelectionMovesTheBoxAndAddsCurves) {
     // On the 24-hour chart: any key wipes; Right to TR, Enter; Left back to VB; Esc; a line.
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + "1\n1\nx" + right +
-                           "\r" + left + esc + "\nn\n\n");
+    auto chart = runCharts(typicalEntry + yearChartKeys + tableAnswers("Name", "Family", "n") +
+                           "1\n1\nx" + right + "\r" + left + esc + "\nn\n\n");
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // The year chart makes 4 pictures; the hour chart's key reads are 5 to 11,
     // its discard line 12 and its CloseGraph 13.

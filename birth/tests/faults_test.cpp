@@ -52,7 +52,8 @@ TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
         lp.options.closeStderr = c.err;
         // The input ends on the 24-hour chart: run-time error 100 after a job.
         RunResult r = runProgram({birthTables},
-                                 typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n1\n1\n",
+                                 typicalEntry + yearChartKeys +
+                                     tableAnswers("Name", "Family", "P") + "1\n1\n",
                                  lp.options);
         EXPECT_EQ(r.exitCode, 100);
         ASSERT_EQ(listDir(lp.jobs.path), (std::vector<std::string>{"job-1"}));
@@ -196,8 +197,7 @@ TEST(Faults, SnapshotFoldersThatCannotTakeASnapshot) {
         fs::create_symlink(elsewhere.path + "/precious", folder.path + "/0002.png");
         RunOptions options;
         options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
-        RunResult r =
-            runProgram({birthTables}, input + "1\n1\nName\nFamily\nn\n\n" + hourRun, options);
+        RunResult r = runProgram({birthTables}, tableInput("Name", "Family", "n"), options);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(readFile(elsewhere.path + "/precious"), "keep me");
         EXPECT_FALSE(fs::is_symlink(folder.path + "/0002.png"));
