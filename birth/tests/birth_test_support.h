@@ -100,27 +100,37 @@ inline std::string hourRows(const std::string& lineEnd) {
     return rows;
 }
 
-// An lp stand-in that keeps each job as job-1, job-2, ... in `folder`.
-inline std::string fakeLp(const std::string& folder) {
+// An lp stand-in that keeps each job as job-1, job-2, ... in `folder`, numbered
+// in the order the program started them (by process id), whatever order their
+// shells happen to run in; `work` holds the jobs until they are whole. The
+// program keeps each lp until its end, so every lp of the run has started
+// when the first one numbers its job.
+inline std::string fakeLp(const std::string& folder, const std::string& work) {
     return "#!/bin/sh\n"
-           "n=$(ls '" +
-           folder +
-           "' | wc -l)\n"
-           "cat > '" +
-           folder + "/job-'$((n + 1))\n";
+           "work='" +
+           work +
+           "'\n"
+           ": > \"$work/started-$$\"\n"
+           "cat > \"$work/job-$$\"\n"
+           "n=1\n"
+           "for started in \"$work\"/started-*; do\n"
+           "    [ \"${started##*-}\" -lt $$ ] && n=$((n + 1))\n"
+           "done\n"
+           "mv \"$work/job-$$\" '" +
+           folder + "/job-'$n\n";
 }
 
 // An lp of its own on the program's PATH: the stand-in above, keeping its jobs
 // in `jobs`, or the given script; snapshots in `snapshots`.
 struct StandInPrinter {
-    TempDir jobs, snapshots;
+    TempDir jobs, snapshots, work;
     StandInLp client;
     RunOptions options;
     explicit StandInPrinter(const std::string& lpScript) : client(lpScript) {
         options.env["PATH"] = client.path();
         options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
     }
-    StandInPrinter() : StandInPrinter("") { client.replace(fakeLp(jobs.path)); }
+    StandInPrinter() : StandInPrinter("") { client.replace(fakeLp(jobs.path, work.path)); }
     RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
     // Job n, counted from 1.
     std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
