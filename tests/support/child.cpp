@@ -147,13 +147,16 @@ Child::~Child() {
 
 bool Child::send(std::string_view text) {
     while (!text.empty()) {
-        const ssize_t n = in_ < 0 ? -1 : ::write(in_, text.data(), text.size());
+        if (in_ < 0) {
+            return false;
+        }
+        const ssize_t n = ::write(in_, text.data(), text.size());
         if (n > 0) {
             text.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EAGAIN) {
             pollfd fd{in_, POLLOUT, 0};
             ::poll(&fd, 1, 100);
-        } else if (in_ < 0 || errno != EINTR) {
+        } else if (n < 0 && errno != EINTR) {
             return false; // it no longer reads
         }
     }
