@@ -1,11 +1,11 @@
 // Shared pieces of the birth-tables end-to-end tests.
 #pragma once
 
+#include "activity_oracle.h"
 #include "run_program.h"
+#include "stand_in_lp.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <string>
 
 inline const std::string birthTables = BIRTH_TABLES;
@@ -68,16 +68,6 @@ inline std::string nineteenDayRows(const std::string& out) {
     return out.substr(start, end - start);
 }
 
-// The daily percentage, computed here from the formula itself.
-inline int expectedPercent(int k, int day, int chartCycle, int birthDay, int birthCycle) {
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double date =
-        (std::cos(day * dayStep + k * organ) + 2) * (std::cos(chartCycle * organ + k * organ) + 2);
-    double birth = (std::cos(birthDay * dayStep + k * organ) + 2) *
-                   (std::cos(birthCycle * organ + k * organ) + 2);
-    return static_cast<int>(std::round((date + birth) / 18 * 100));
-}
-
 inline std::string field5(int v) {
     std::string s = std::to_string(v);
     return std::string(s.size() < 5 ? 5 - s.size() : 0, ' ') + s;
@@ -89,65 +79,82 @@ inline std::string expectedRows(int startDayNumber, int chartCycle, int birthDay
     std::string rows;
     for (int d = startDayNumber; d <= startDayNumber + 19; ++d) {
         for (int k = 0; k < 12; ++k) {
-            rows += field5(expectedPercent(k, d, chartCycle, birthDay, birthCycle));
+            rows += field5(activity_oracle::dailyPercent(k, d, {chartCycle, birthDay, birthCycle}));
         }
         rows += lineEnd;
     }
     return rows;
 }
 
-// The hourly percentage of the typical entry, computed here from the formula.
-inline int expectedHourPercent(int k, int hour) {
-    // Born 1.1.1950 at 0:00 (cycle 2), charted 1.1.2000 (cycle 4).
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double time = (std::cos(hour * std::numbers::pi / 12 + k * organ) + 2);
-    double birthTime = (std::cos(0 + k * organ) + 2);
-    double date = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-    return static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 100));
-}
-
+// The twenty-five rows of the 24-hour table of the typical entry (born at 0:00)
+// for 1 January, each with `lineEnd`.
 inline std::string hourRows(const std::string& lineEnd) {
     std::string rows;
     for (int h = 0; h <= 24; ++h) {
         for (int k = 0; k < 12; ++k) {
-            rows += field5(expectedHourPercent(k, h));
+            rows +=
+                field5(activity_oracle::hourPercent(k, 1, h, 0, activity_oracle::typicalPerson));
         }
         rows += lineEnd;
     }
     return rows;
 }
 
-// An lp stand-in that keeps each job as job-1, job-2, ... in `folder`.
-inline std::string fakeLp(const std::string& folder) {
+// An lp stand-in that keeps each job as job-1, job-2, ... in `folder`, numbered
+// in the order the program started them (by process id), whatever order their
+// shells happen to run in; `work` holds the jobs until they are whole. The
+// program keeps each lp until its end, so every lp of the run has started
+// when the first one numbers its job.
+inline std::string fakeLp(const std::string& folder, const std::string& work) {
     return "#!/bin/sh\n"
-           "n=$(ls '" +
-           folder +
-           "' | wc -l)\n"
-           "cat > '" +
-           folder + "/job-'$((n + 1))\n";
+           "work='" +
+           work +
+           "'\n"
+           ": > \"$work/started-$$\"\n"
+           "cat > \"$work/job-$$\"\n"
+           "n=1\n"
+           "for started in \"$work\"/started-*; do\n"
+           "    [ \"${started##*-}\" -lt $$ ] && n=$((n + 1))\n"
+           "done\n"
+           "mv \"$work/job-$$\" '" +
+           folder + "/job-'$n\n";
 }
 
 // An lp of its own on the program's PATH: the stand-in above, keeping its jobs
 // in `jobs`, or the given script; snapshots in `snapshots`.
 struct StandInPrinter {
-    TempDir bin, jobs, snapshots;
+    TempDir jobs, snapshots, work;
+    StandInLp client;
     RunOptions options;
-    explicit StandInPrinter(const std::string& lpScript) {
-        writeFile(bin.path + "/lp", lpScript, true);
-        options.env["PATH"] = bin.path + ":" + std::getenv("PATH");
+    explicit StandInPrinter(const std::string& lpScript) : client(lpScript) {
+        options.env["PATH"] = client.path();
         options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
     }
-    StandInPrinter() : StandInPrinter("") { writeFile(bin.path + "/lp", fakeLp(jobs.path), true); }
+    StandInPrinter() : StandInPrinter("") { client.replace(fakeLp(jobs.path, work.path)); }
     RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
     // Job n, counted from 1.
     std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
 };
 
+// The nineteen-day table's answers: the date 1.1, these names and this
+// answer to "Print (P)", then Enter after the table.
+inline std::string tableAnswers(const std::string& name, const std::string& family,
+                                const std::string& printAnswer) {
+    return "1\n1\n" + name + "\n" + family + "\n" + printAnswer + "\n\n";
+}
+
 // The typical entry, then the table for the birthday with these names and
 // this answer to "Print (P)", then the 24-hour part.
 inline std::string tableInput(const std::string& name, const std::string& family,
                               const std::string& printAnswer) {
-    return typicalEntry + yearChartKeys + "1\n1\n" + name + "\n" + family + "\n" + printAnswer +
-           "\n\n" + hourRun;
+    return typicalEntry + yearChartKeys + tableAnswers(name, family, printAnswer) + hourRun;
+}
+
+// The typical run with a look at TR on each chart (Right, Enter, Esc), the
+// 24-hour chart closed with the line "seen", and both tables given this
+// answer to "Print (P)".
+inline std::string typicalRunInput(const std::string& printAnswer) {
+    const std::string right = "\x1b[C";
+    return typicalEntry + "x" + right + "\r\x1bz" + tableAnswers("Name", "Family", printAnswer) +
+           "1\n1\n" + "x" + right + "\r\x1b" + "seen\n" + printAnswer + "\n\n";
 }

@@ -1,5 +1,6 @@
 // The year chart and the twenty-four-hour chart, run headless: the snapshots'
 // palette numbers against the places the charts put their points.
+#include "activity_oracle.h"
 #include "birth_test_support.h"
 #include "headless_run.h"
 
@@ -14,10 +15,7 @@ constexpr int phaseColour[12] = {10, 11, 3, 5, 13, 12, 4, 6, 14, 15, 7, 2};
 
 // y of organ k's point on day d of the year chart, for the typical person.
 int yearPointY(int k, int d) {
-    const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-    double date = (std::cos(d * dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-    double birth = (std::cos(1 * dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-    return 309 - static_cast<int>(std::round((date + birth) / 18 * 300));
+    return activity_oracle::yearChartY(k, d, activity_oracle::typicalPerson);
 }
 
 // The grid inside the year chart's frame (x 26..394, y 9..308).
@@ -33,8 +31,8 @@ std::unique_ptr<HeadlessRun> runCharts(const std::string& input) {
 }
 
 const std::string right = "\x1b[C", left = "\x1b[D", esc = "\x1b";
-const std::string tableAnswers = "1\n1\nName\nFamily\nn\n\n";
-const std::string hourAnswers = "1\n1\n" + std::string("x") + esc + "\n" + "n\n\n";
+// The table and the 24-hour part, after the year chart's keys.
+const std::string afterTheYearChart = tableAnswers("Name", "Family", "n") + hourRun;
 
 // Checks the year chart's plot area: each pixel is the expected one.
 void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expected) {
@@ -53,7 +51,7 @@ void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expec
 } // namespace
 
 TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    auto chart = runCharts(tableInput("Name", "Family", "n"));
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     Snapshot s = chart->shot(1); // at the first key read
     // The points, the organ with the higher phase index drawn last.
@@ -89,7 +87,7 @@ TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
 TEST(YearChart, SelectionWipesMovesAndAddsCurves) {
     // Any key wipes; Right to TR, Enter; Left twice to F, Enter; Esc; one more key.
     auto chart = runCharts(typicalEntry + "x" + right + "\r" + left + left + "\r" + esc + "z" +
-                           tableAnswers + hourAnswers);
+                           afterTheYearChart);
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // Key reads: 1 full, 2 wiped, 3 after code 0, 4 TR highlighted, 5 TR curve,
     // 6/7 Left, 8/9 Left, 10 F curve, 11 after Esc; then CloseGraph.
@@ -169,7 +167,7 @@ TEST(YearChart, ArrowAsTheFirstKeyAndWrapping) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto chart = runCharts(typicalEntry + c.keys + esc + "z" + tableAnswers + hourAnswers);
+        auto chart = runCharts(typicalEntry + c.keys + esc + "z" + afterTheYearChart);
         ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
         Snapshot s = chart->shot(c.snapshot);
         for (int organ = 0; organ < 12; ++organ) {
@@ -180,7 +178,7 @@ TEST(YearChart, ArrowAsTheFirstKeyAndWrapping) {
 }
 
 TEST(HourChart, PointsOfTheTypicalDay) {
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + hourAnswers);
+    auto chart = runCharts(tableInput("Name", "Family", "n"));
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // Year chart: 2 key reads and CloseGraph; the hour chart's first key read is next.
     ASSERT_EQ(chart->files.size(), 8u);
@@ -201,12 +199,9 @@ TEST(HourChart, PointsOfTheTypicalDay) {
 }
 
 TEST(Birth, NoDisplayEndsAfterTheEntry) {
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
-    options.env["DISPLAY"] = unsetVariable;
-    options.env["WAYLAND_DISPLAY"] = unsetVariable;
-    options.env["SDL_VIDEODRIVER"] = unsetVariable;
-    RunResult r = runProgram({birthTables}, typicalEntry + "x" + esc + "z" + tableAnswers, options);
+    RunResult r = runProgram({birthTables},
+                             typicalEntry + yearChartKeys + tableAnswers("Name", "Family", "n"),
+                             withoutDisplay());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, typicalEntryDialogue);
     // One line says why, and how to have the pictures all the same.
@@ -217,19 +212,15 @@ TEST(Birth, NoDisplayEndsAfterTheEntry) {
 
 TEST(HourChart, SelectionMovesTheBoxAndAddsCurves) {
     // On the 24-hour chart: any key wipes; Right to TR, Enter; Left back to VB; Esc; a line.
-    auto chart = runCharts(typicalEntry + "x" + esc + "z" + tableAnswers + "1\n1\nx" + right +
-                           "\r" + left + esc + "\nn\n\n");
+    auto chart = runCharts(typicalEntry + yearChartKeys + tableAnswers("Name", "Family", "n") +
+                           "1\n1\nx" + right + "\r" + left + esc + "\nn\n\n");
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     // The year chart makes 4 pictures; the hour chart's key reads are 5 to 11,
     // its discard line 12 and its CloseGraph 13.
     ASSERT_EQ(chart->files.size(), 13u);
+    // 1 January, born at 0:00 (birth time index 24).
     auto hourPointY = [](int k, int s) {
-        const double organ = std::numbers::pi / 6, dayStep = 2 * std::numbers::pi / 365;
-        double time = std::cos(s * std::numbers::pi / 144 + k * organ) + 2;
-        double birthTime = std::cos(24 * std::numbers::pi / 72 + k * organ) + 2;
-        double date = (std::cos(dayStep + k * organ) + 2) * (std::cos(4 * organ + k * organ) + 2);
-        double birth = (std::cos(dayStep + k * organ) + 2) * (std::cos(2 * organ + k * organ) + 2);
-        return 309 - static_cast<int>(std::round((date * time + birth * birthTime) / 54 * 300));
+        return activity_oracle::hourChartY(k, 1, s, 24, activity_oracle::typicalPerson);
     };
     Snapshot tr = chart->shot(9); // after Enter on TR
     for (int x = 36; x <= 68; ++x) {

@@ -2,6 +2,7 @@
 // be waited for, answers far too long, output that cannot be written,
 // signals, and a snapshot folder that cannot take a snapshot.
 #include "birth_test_support.h"
+#include "child.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -53,7 +52,8 @@ TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
         lp.options.closeStderr = c.err;
         // The input ends on the 24-hour chart: run-time error 100 after a job.
         RunResult r = runProgram({birthTables},
-                                 typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n\n1\n1\n",
+                                 typicalEntry + yearChartKeys +
+                                     tableAnswers("Name", "Family", "P") + "1\n1\n",
                                  lp.options);
         EXPECT_EQ(r.exitCode, 100);
         ASSERT_EQ(listDir(lp.jobs.path), (std::vector<std::string>{"job-1"}));
@@ -67,7 +67,7 @@ TEST(Faults, ClosedStandardDescriptorsAreNotReused) {
 TEST(Faults, AnLpThatCannotBeWaitedForIsAFailure) {
     // SIGCHLD ignored when the program starts (a shell's trap passes it on).
     StandInPrinter lp;
-    writeFile(lp.bin.path + "/lp", "#!/bin/sh\ncat > /dev/null\nexit 1\n", true);
+    lp.client.replace("#!/bin/sh\ncat > /dev/null\nexit 1\n");
     RunResult r = runProgram({"/bin/sh", "-c", "trap '' CHLD; exec \"$0\"", birthTables}, tableRun,
                              lp.options);
     EXPECT_EQ(r.exitCode, 160);
@@ -159,32 +159,20 @@ TEST(Faults, SignalsEndTheProgramAsTheSignalWould) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         for (bool ignored : {false, true}) {
             SCOPED_TRACE(std::string(strsignal(sig)) + (ignored ? ", ignored at the start" : ""));
-            int in[2];
-            ASSERT_EQ(::pipe(in), 0);
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                ::dup2(in[0], 0);
-                ::close(in[0]);
-                ::close(in[1]);
-                int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
+            Child child([sig, ignored] {
                 ::signal(sig, ignored ? SIG_IGN : SIG_DFL);
-                ::execl(birthTables.c_str(), birthTables.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            ::close(in[0]);
+                execProgram({birthTables});
+            });
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ::kill(pid, sig);
+            ::kill(child.pid(), sig);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            ::close(in[1]); // the end of input, for a program still waiting
-            int status = 0;
-            ::waitpid(pid, &status, 0);
+            child.closeInput(); // the end of input, for a program still waiting
+            const RunResult r = child.finish();
             if (ignored) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 100)
-                    << "an ignored signal stays ignored";
+                EXPECT_TRUE(r.signal == 0 && r.exitCode == 100)
+                    << "an ignored signal stays ignored; " << r.err;
             } else {
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+                EXPECT_EQ(r.signal, sig);
             }
         }
     }
@@ -209,8 +197,7 @@ TEST(Faults, SnapshotFoldersThatCannotTakeASnapshot) {
         fs::create_symlink(elsewhere.path + "/precious", folder.path + "/0002.png");
         RunOptions options;
         options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
-        RunResult r =
-            runProgram({birthTables}, input + "1\n1\nName\nFamily\nn\n\n" + hourRun, options);
+        RunResult r = runProgram({birthTables}, tableInput("Name", "Family", "n"), options);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(readFile(elsewhere.path + "/precious"), "keep me");
         EXPECT_FALSE(fs::is_symlink(folder.path + "/0002.png"));

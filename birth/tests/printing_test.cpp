@@ -77,7 +77,7 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         SCOPED_TRACE(c.name);
         StandInPrinter printer(c.lp);
         if (c.lp.empty()) {
-            printer.options.env["PATH"] = printer.bin.path + "/none";
+            printer.options.env["PATH"] = printer.client.bin.path + "/none";
         }
         RunResult r = printer.run(tableInput("Name", "Family", "P"));
         EXPECT_FALSE(r.timedOut);
@@ -86,6 +86,6 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
     }
     // Without printing, a missing lp does not matter.
     StandInPrinter none("");
-    none.options.env["PATH"] = none.bin.path + "/none";
+    none.options.env["PATH"] = none.client.bin.path + "/none";
     EXPECT_EQ(none.run(tableInput("Name", "Family", "n")).exitCode, 0);
 }

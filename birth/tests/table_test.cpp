@@ -65,7 +65,7 @@ TEST(BirthEntry, OutOfRangeAnswersAreAskedAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = runBirth(c.input + yearChartKeys + "1\n1\nA\nB\n\n\n" + hourRun);
+        RunResult r = runBirth(c.input + yearChartKeys + tableAnswers("A", "B", "") + hourRun);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out.substr(0, c.dialogue.size()), c.dialogue);
     }
@@ -95,7 +95,7 @@ TEST(BirthEntry, DerivedValuesReachTheTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = runBirth(c.entry + yearChartKeys + "1\n1\nA\nB\n\n\n" + hourRun);
+        RunResult r = runBirth(c.entry + yearChartKeys + tableAnswers("A", "B", "") + hourRun);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         std::string rows = expectedRows(1, c.chartCycle, c.birthDayNumber, c.birthCycle, "\n");
         std::size_t at = r.out.find("  Time of Birthday: ");
@@ -163,7 +163,7 @@ TEST(ConsoleInput, MalformedNumbersEndTheProgram) {
     }
     // The largest 32-bit values are well formed, and wrap to 16 bits.
     RunResult r = runBirth("2147483647\n-2147483648\n1950\n1\n1\n0\n2000\n" + yearChartKeys +
-                           "1\n1\nA\nB\n\n\n" + hourRun);
+                           tableAnswers("A", "B", "") + hourRun);
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 

@@ -1,64 +1,36 @@
 // birth-tables on a real terminal (a pty): echo, key mode and every end leave
 // the terminal as the program found it.
 #include "birth_test_support.h"
+#include "child.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+// birth-tables in a child on a terminal of its own, with snapshots.
 struct Terminal {
-    int master = -1;
-    pid_t pid = -1;
-    std::string screen;
     TempDir snapshots;
+    Child child;
 
-    Terminal() {
-        pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-        if (pid == 0) {
-            ::setenv("ORGANCLOCK_SNAPSHOTS", snapshots.path.c_str(), 1);
-            ::unsetenv("NO_COLOR");
-            ::execl(birthTables.c_str(), birthTables.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~Terminal() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        ::close(master);
+    Terminal() : child([] { execProgram({birthTables}); }, options(snapshots)) {}
+    static RunOptions options(const TempDir& snapshots) {
+        RunOptions o;
+        o.terminal = true;
+        o.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+        o.env["NO_COLOR"] = unsetVariable;
+        return o;
     }
     // Reads what the program shows until `text` appears (5 s at most).
-    bool waitFor(const std::string& text) {
-        for (int i = 0; i < 500; ++i) {
-            if (screen.find(text) != std::string::npos) {
-                return true;
-            }
-            pollfd fd{master, POLLIN, 0};
-            if (::poll(&fd, 1, 10) > 0) {
-                char buf[4096];
-                ssize_t n = ::read(master, buf, sizeof buf);
-                if (n > 0) {
-                    screen.append(buf, static_cast<std::size_t>(n));
-                }
-            }
-        }
-        return false;
-    }
-    void type(const std::string& text) {
-        ASSERT_EQ(::write(master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
+    bool waitFor(const std::string& text) { return child.waitFor(text, 5); }
+    const std::string& screen() const { return child.output(); }
+    void type(const std::string& text) { ASSERT_TRUE(child.send(text)); }
     termios modes() const {
         termios t{};
-        ::tcgetattr(master, &t);
+        ::tcgetattr(child.terminal(), &t);
         return t;
     }
     bool inKeyMode() {
@@ -72,11 +44,9 @@ struct Terminal {
     }
     int diedOf = 0; // the signal the program died of, after exitCode()
     int exitCode() {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        diedOf = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const RunResult r = child.finish();
+        diedOf = r.signal;
+        return r.exitCode;
     }
 };
 
@@ -87,7 +57,7 @@ TEST(Terminal, AnswersAreEchoedAndTableColoured) {
     ASSERT_TRUE(t.waitFor("Year of Birth = "));
     EXPECT_NE(t.modes().c_lflag & ECHO, 0u) << "lines are typed with the terminal's echo";
     t.type("1950\n");
-    ASSERT_TRUE(t.waitFor("1950\r\n   Day of Birth = ")) << t.screen;
+    ASSERT_TRUE(t.waitFor("1950\r\n   Day of Birth = ")) << t.screen();
     t.type("1\n1\n0\n2000\n");
     ASSERT_TRUE(t.inKeyMode()) << "keys are read unechoed while the chart is on";
     t.type("x\x1b");
@@ -96,7 +66,7 @@ TEST(Terminal, AnswersAreEchoedAndTableColoured) {
     EXPECT_NE(t.modes().c_lflag & ICANON, 0u);
     t.type("1\n1\nName\nFamily\nn\n");
     // The numbers in their organs' colours: VB light green, F green last.
-    ASSERT_TRUE(t.waitFor("\x1b[92m   67\x1b[96m   50")) << t.screen;
+    ASSERT_TRUE(t.waitFor("\x1b[92m   67\x1b[96m   50")) << t.screen();
     t.type("\n1\n1\nx\x1b\nn\n\n");
     EXPECT_TRUE(t.waitFor("\x1b[0m")) << "the colour is reset at the end";
     EXPECT_EQ(t.exitCode(), 0);
@@ -123,7 +93,7 @@ TEST(Terminal, InterruptsRestoreTheTerminal) {
         if (c.signalNumber == 0) {
             t.type("\x03");
         } else {
-            ::kill(t.pid, c.signalNumber);
+            ::kill(t.child.pid(), c.signalNumber);
         }
         EXPECT_EQ(t.exitCode(), c.exitCode);
         // It dies of the signal, so that a shell loop around it stops too.

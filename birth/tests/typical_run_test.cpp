@@ -7,13 +7,9 @@
 
 namespace {
 
-const std::string right = "\x1b[C";
-
 // 1950, 1, 1, 0, 2000; a look at TR on the year chart; the table of 1.1 printed;
 // the 24-hour chart of 1.1 with a look at TR; its table printed.
-const std::string typicalInput = typicalEntry + "x" + right + "\r\x1bz" +
-                                 "1\n1\nName\nFamily\nP\n\n" + "1\n1\n" + "x" + right + "\r\x1b" +
-                                 "seen\n" + "P\n\n";
+const std::string typicalInput = typicalRunInput("P");
 
 const std::string typicalTranscript =
     typicalEntryDialogue + tableIntro +

@@ -11,12 +11,8 @@
 
 namespace {
 
-const std::string right = "\x1b[C";
-
 // The typical run answered as in a window: no printing.
-const std::string typicalInput = typicalEntry + "x" + right + "\r\x1bz" +
-                                 "1\n1\nName\nFamily\nn\n\n" + "1\n1\n" + "x" + right + "\r\x1b" +
-                                 "seen\n" + "n\n\n";
+const std::string typicalInput = typicalRunInput("n");
 
 // The dialogue of the typical entry with its answers echoed.
 const std::string entryEchoed = entryIntro + yearPrompt + "1950\n" + dayPrompt + "1\n" +
@@ -83,8 +79,8 @@ TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
     // take the last two back across the row end, one more letter fills the row
     // and Enter moves one row further.
     const std::string family = std::string(69, 'b');
-    const std::string input = typicalEntry + "x\x1bz" + "1\n1\n" + "Иван\b\x7fня\n" + family +
-                              "bb\b\bc\n" + "P\n\n" + "1\n1\nx\x1b\nn\n\n";
+    const std::string input = typicalEntry + yearChartKeys + "1\n1\n" + "Иван\b\x7fня\n" + family +
+                              "bb\b\bc\n" + "P\n\n" + hourRun;
     auto run = runInWindow(input, lp.options);
     ASSERT_FALSE(run->result.timedOut);
     EXPECT_EQ(run->result.exitCode, 0) << run->result.err;
@@ -109,7 +105,8 @@ TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
 }
 
 TEST(WholeRunInTheWindow, ATypedLineTakesAtMost255Characters) {
-    const std::string input = typicalEntry + "x\x1bz" + "1\n1\n" + std::string(300, 'x') + "\n";
+    const std::string input =
+        typicalEntry + yearChartKeys + "1\n1\n" + std::string(300, 'x') + "\n";
     auto run = runInWindow(input);
     EXPECT_EQ(run->result.exitCode, 100) << "the input ends at the family name";
     ASSERT_FALSE(run->files.empty());
@@ -155,12 +152,7 @@ TEST(WholeRunInTheWindow, RunTimeErrorsAreReportedOnTheScreen) {
 }
 
 TEST(WholeRunInTheWindow, WithoutADisplayEndsAtOnce) {
-    RunOptions options;
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "ORGANCLOCK_SNAPSHOTS"}) {
-        options.env[name] = unsetVariable;
-    }
-    RunResult r = runProgram({birthTables, "--window"}, typicalEntry, options);
+    RunResult r = runProgram({birthTables, "--window"}, typicalEntry, withoutDisplay());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "") << "no question is asked";
     EXPECT_EQ(r.err, "birth-tables: cannot open a window: no display (neither DISPLAY nor "

@@ -62,12 +62,7 @@ TEST(Dialogue, RunEndsWithoutPictures) {
 }
 
 TEST(Dialogue, NoDisplayEndsWithExitCodeOne) {
-    RunOptions options;
-    options.env["ORGANCLOCK_SNAPSHOTS"] = unsetVariable;
-    options.env["DISPLAY"] = unsetVariable;
-    options.env["WAYLAND_DISPLAY"] = unsetVariable;
-    options.env["SDL_VIDEODRIVER"] = unsetVariable;
-    RunResult r = runProgram({organPictures}, "1990\nx" + esc, options);
+    RunResult r = runProgram({organPictures}, "1990\nx" + esc, withoutDisplay());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, intro + yearPrompt);
     // One line says why, and how to have the pictures all the same.

@@ -3,6 +3,17 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The second picture of a 1990 run for the year's own organ, C (row 4).
+ExpectedScreen secondPictureOf1990() {
+    ExpectedScreen e = selectionScreen(1984, 4);
+    drawSecondPicture(e, 3, {{4, 12, 13, 5, 3, 11}, {6, 14, 15, 7, 2, 10}});
+    return e;
+}
+
+} // namespace
+
 TEST(Exit, EscBeforeAnySecondPictureEndsAtOnce) {
     // The line end of the year answer is still pending and satisfies the
     // exit's discard: nothing follows the Esc.
@@ -43,9 +54,7 @@ TEST(Exit, AfterASecondPictureWaitsForALine) {
         EXPECT_EQ(run->result.err.substr(0, 17), c.exitCode == 0 ? "" : "Runtime error 100");
         // 4 after the picture, 5 the exit's discard with the picture still shown.
         ASSERT_GE(run->files.size(), 5u);
-        ExpectedScreen e = selectionScreen(1984, 4);
-        drawSecondPicture(e, 3, {{4, 12, 13, 5, 3, 11}, {6, 14, 15, 7, 2, 10}});
-        EXPECT_EQ(countMismatches(run->shot(5), e), 0);
+        EXPECT_EQ(countMismatches(run->shot(5), secondPictureOf1990()), 0);
     }
 }
 
@@ -56,9 +65,7 @@ TEST(Exit, SecondRequestWaitsForALine) {
     EXPECT_EQ(run->result.exitCode, 100);
     EXPECT_EQ(run->result.err.substr(0, 17), "Runtime error 100");
     ASSERT_EQ(run->files.size(), 5u);
-    ExpectedScreen e = selectionScreen(1984, 4);
-    drawSecondPicture(e, 3, {{4, 12, 13, 5, 3, 11}, {6, 14, 15, 7, 2, 10}});
-    EXPECT_EQ(countMismatches(run->shot(5), e), 0);
+    EXPECT_EQ(countMismatches(run->shot(5), secondPictureOf1990()), 0);
 }
 
 TEST(Exit, EndOfInputWhileWaitingForAKey) {

@@ -77,13 +77,6 @@ constexpr FrameText greyTexts[] = {
     {8, 7, 210, "H:"},
 };
 
-// Legend labels, GI first.
-constexpr const char* legendLabels[12] = {
-    "(+)GI-max  D:20.03 H:06 Y:", "(+) E-max  D:19.04 H:08 Y:", "(-)RP-max  D:20.05 H:10 Y:",
-    "(-) C-max  D:21.06 H:12 Y:", "(+)IG-max  D:22.07 H:14 Y:", "(+) V-max  D:23.08 H:16 Y:",
-    "(-) R-max  D:22.09 H:18 Y:", "(-)MC-max  D:23.10 H:20 Y:", "(+)TR-max  D:21.11 H:22 Y:",
-    "(+)VB-max  D:21.12 H:24 Y:", "(-) F-max  D:19.01 H:02 Y:", "(-) P-max  D:18.02 H:04 Y:",
-};
 // Each row's year: the cycle start plus the organ's place in the calendar order.
 constexpr int legendOffsets[12] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2};
 

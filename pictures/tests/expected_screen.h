@@ -15,6 +15,13 @@
 
 // The organ colours in legend order, GI first, P last.
 inline constexpr int legendColour[12] = {15, 14, 6, 4, 12, 13, 5, 3, 11, 10, 2, 7};
+// The legend's texts in legend order, each followed by its year.
+inline constexpr const char* legendLabels[12] = {
+    "(+)GI-max  D:20.03 H:06 Y:", "(+) E-max  D:19.04 H:08 Y:", "(-)RP-max  D:20.05 H:10 Y:",
+    "(-) C-max  D:21.06 H:12 Y:", "(+)IG-max  D:22.07 H:14 Y:", "(+) V-max  D:23.08 H:16 Y:",
+    "(-) R-max  D:22.09 H:18 Y:", "(-)MC-max  D:23.10 H:20 Y:", "(+)TR-max  D:21.11 H:22 Y:",
+    "(+)VB-max  D:21.12 H:24 Y:", "(-) F-max  D:19.01 H:02 Y:", "(-) P-max  D:18.02 H:04 Y:",
+};
 
 class ExpectedScreen {
   public:

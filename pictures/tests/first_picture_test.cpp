@@ -85,12 +85,6 @@ TEST(FirstPicture, LegendRowsWithTheCycleYears) {
         {2019, {2011, 2012, 2013, 2014, 2015, 2016, 2017, 2018, 2019, 2008, 2009, 2010}},
         {2020, {2023, 2024, 2025, 2026, 2027, 2028, 2029, 2030, 2031, 2020, 2021, 2022}},
     };
-    const char* labels[12] = {
-        "(+)GI-max  D:20.03 H:06 Y:", "(+) E-max  D:19.04 H:08 Y:", "(-)RP-max  D:20.05 H:10 Y:",
-        "(-) C-max  D:21.06 H:12 Y:", "(+)IG-max  D:22.07 H:14 Y:", "(+) V-max  D:23.08 H:16 Y:",
-        "(-) R-max  D:22.09 H:18 Y:", "(-)MC-max  D:23.10 H:20 Y:", "(+)TR-max  D:21.11 H:22 Y:",
-        "(+)VB-max  D:21.12 H:24 Y:", "(-) F-max  D:19.01 H:02 Y:", "(-) P-max  D:18.02 H:04 Y:",
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         auto run = runPictures(std::to_string(c.year) + "\nx" + esc);
@@ -98,7 +92,7 @@ TEST(FirstPicture, LegendRowsWithTheCycleYears) {
         Snapshot s = run->shot(1);
         ExpectedScreen e;
         for (int k = 0; k < 12; ++k) {
-            e.text(395, 155 + 20 * k, labels[k], legendColour[k]);
+            e.text(395, 155 + 20 * k, legendLabels[k], legendColour[k]);
             e.text(602, 155 + 20 * k, std::to_string(c.rowYears[k]), legendColour[k]);
         }
         EXPECT_EQ(countMismatches(s, e, 389, 150, 639, 389), 0);

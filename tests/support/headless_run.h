@@ -19,6 +19,17 @@ struct HeadlessRun {
     }
 };
 
+// Options for a run with no display and no snapshot folder, where graphics
+// cannot be entered.
+inline RunOptions withoutDisplay() {
+    RunOptions options;
+    for (const char* name :
+         {"ORGANCLOCK_SNAPSHOTS", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        options.env[name] = unsetVariable;
+    }
+    return options;
+}
+
 // `arguments` after the program's name.
 inline std::unique_ptr<HeadlessRun> runHeadless(const std::string& program,
                                                 const std::string& input, RunOptions options = {},

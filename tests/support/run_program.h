@@ -1,32 +1,13 @@
-// Runs a built program as a user would with scripted input, for end-to-end tests.
+// Runs a built program as a user would with scripted input, for end-to-end
+// tests; and the temporary folders and files they use.
 #pragma once
 
-#include <map>
+#include "child.h"
+
 #include <string>
 #include <vector>
 
-struct RunResult {
-    std::string out;
-    std::string err;
-    int exitCode = -1; // exit code, or 128 + signal
-    long maxRssKb = 0; // peak memory
-    bool timedOut = false;
-};
-
-struct RunOptions {
-    std::map<std::string, std::string> env; // set (value) or unset (empty value "\x01")
-    std::string workDir;                    // empty: the current folder
-    double timeoutSeconds = 20;
-    bool closeStdin = false; // start with standard input at its end
-    // Standard output and error closed (not open at all) when the program starts.
-    bool closeStdout = false;
-    bool closeStderr = false;
-    std::string stdoutFile; // standard output goes to this file instead (e.g. /dev/full)
-    std::string stdinFile;  // standard input comes from this file instead of `input`
-};
-
-inline const std::string unsetVariable = "\x01";
-
+// The program argv[0] (found on PATH) run in a child (see child.h), given argv.
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input,
                      const RunOptions& options = {});
 

@@ -1,34 +1,13 @@
 #include "text_screen_check.h"
 
-#include "screen/font8x16.h"
+#include "screen_reader.h"
 #include "text/cp866.h"
 
 namespace {
 
-constexpr int columns = 80;
-constexpr int rows = 30;
-
-// The colour the cell draws `byte` in, -1 when it does not show that glyph
-// (0 for a blank glyph on a blank cell).
-int glyphColour(const Snapshot& shot, int row, int column, unsigned char byte) {
-    int colour = 0;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const bool set = (textGlyphs[byte][y] & (0x80 >> x)) != 0;
-            const int got = shot.at(column * 8 + x, row * 16 + y);
-            if (!set && got != 0) {
-                return -1;
-            }
-            if (set) {
-                if (got == 0 || (colour != 0 && got != colour)) {
-                    return -1;
-                }
-                colour = got;
-            }
-        }
-    }
-    return colour;
-}
+using screen_reader::columns;
+using screen_reader::glyphColour;
+using screen_reader::rows;
 
 std::vector<char32_t> characters(const std::string& utf8) {
     std::vector<char32_t> out;
@@ -69,23 +48,6 @@ std::vector<ScreenRow> rowsIn(const std::vector<std::string>& texts, int colour)
         out.push_back({text, colour});
     }
     return out;
-}
-
-std::string readRow(const Snapshot& shot, int row) {
-    std::string text;
-    for (int column = 0; column < columns; ++column) {
-        int found = -1;
-        for (int byte = 0x20; byte < 0x100 && found < 0; ++byte) {
-            if (glyphColour(shot, row, column, static_cast<unsigned char>(byte)) >= 0) {
-                found = byte;
-            }
-        }
-        text += found < 0 ? std::string("\u00b7") : cp866ToUtf8(std::string(1, char(found)));
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
 }
 
 testing::AssertionResult textRowsAre(const Snapshot& shot, const std::vector<ScreenRow>& expected,

@@ -1,6 +1,7 @@
 // Reads the text screen in a snapshot: 80 columns by 30 rows of 8x16 cells.
 #pragma once
 
+#include "screen_reader.h"
 #include "snapshot.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,5 @@ testing::AssertionResult textRowsAre(const Snapshot& shot, const std::vector<Scr
 // The rows of a transcript, all in one colour, as textRowsAre takes them.
 std::vector<ScreenRow> rowsIn(const std::vector<std::string>& texts, int colour = 7);
 
-// What a row reads (ASCII and code page 866 glyphs, "·" for a cell no glyph
-// matches), for messages.
-std::string readRow(const Snapshot& shot, int row);
+// What a row reads, for messages.
+using screen_reader::readRow;

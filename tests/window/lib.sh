@@ -295,41 +295,13 @@ colours_in() {
 
 # text_rows FILE FIRST COUNT: the rows FIRST.. of the text screen, one line
 # each, one character per cell: "." for a black cell, the colour's hex digit
-# (0..f, the 16 standard colours) for a cell lit in one colour, "?" for more
-# colours or another. The cell's two lowest font rows are left out: the cursor
-# blinks there.
+# (1..f, the 15 standard colours but black) for a cell lit in one colour, "?"
+# for more colours or another. The cell's two lowest font rows are left out:
+# the cursor blinks there. Read by the tests' own reader of the text screen
+# (tests/window/text_screen_rows.cpp, built with the tests; ctest names it in
+# TEXT_SCREEN_ROWS) from the picture halved.
 text_rows() {
-    convert "$1" -sample 50% -crop "640x$((16 * $3))+0+$((16 * $2))" +repage -depth 8 \
-        -transparent black sparse-color:- |
-        tr ' ' '\n' |
-        awk -v rows="$3" '
-            BEGIN {
-                split("0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA 555555 " \
-                      "5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF", c, " ")
-                for (i = 1; i <= 15; i++) digit[c[i]] = substr("123456789abcdef", i, 1)
-                for (i = 0; i < 80 * rows; i++) cell[i] = "."
-            }
-            # x,y,srgba(r,g,b,a) or x,y,graya(v,a): the pixels not black
-            NF {
-                split($0, part, ",")
-                x = part[1]; y = part[2]
-                if (y % 16 >= 14) next
-                values = substr($0, index($0, "(") + 1)
-                gsub(/[^0-9,]/, "", values)
-                split(values, v, ",")
-                if (part[3] ~ /^gray/) colour = sprintf("%02X%02X%02X", v[1], v[1], v[1])
-                else colour = sprintf("%02X%02X%02X", v[1], v[2], v[3])
-                d = (colour in digit) ? digit[colour] : "?"
-                i = int(y / 16) * 80 + int(x / 8)
-                if (cell[i] == ".") cell[i] = d
-                else if (cell[i] != d) cell[i] = "?"
-            }
-            END {
-                for (r = 0; r < rows; r++) {
-                    for (i = 0; i < 80; i++) printf "%s", cell[r * 80 + i]
-                    print ""
-                }
-            }'
+    convert "$1" -sample 50% png:- | "$TEXT_SCREEN_ROWS" /dev/stdin "$2" "$3"
 }
 
 # text_pattern DIGIT TEXT: the row text_rows shows for a line of that text in
@@ -379,6 +351,8 @@ writes_row() {
 screen_shows() {
     local rows=("${shown_rows[@]}" "$(text_pattern "$line_colour" "$line_text")")
     local blank seen i
+    [ -x "${TEXT_SCREEN_ROWS:-}" ] ||
+        fail "TEXT_SCREEN_ROWS does not name the built text_screen_rows (ctest sets it)"
     blank=$(text_pattern 7 "")
     if [ "${#rows[@]}" -gt 30 ]; then
         rows=("${rows[@]: -30}")

@@ -1,10 +1,11 @@
 #include "console/console.h"
+#include "headless_graphics.h"
 #include "present/driver.h"
 #include "present/picture_file.h"
 #include "present/png_picture.h"
+#include "run_program.h"
 #include "screen/graph.h"
 
-#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
@@ -68,23 +69,6 @@ bool readPicture(const fs::path& path, Picture& picture) {
     return true;
 }
 
-fs::path makeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "png-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        return {};
-    }
-    return pattern;
-}
-
-std::vector<std::string> pngNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 int pixelOf(const Picture& picture, int x, int y) {
     return picture
         .pixels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
@@ -101,19 +85,11 @@ void startDriver() {
     }
 }
 
-void startGraphics(const fs::path& folder) {
-    startDriver();
-    setenv("ORGANCLOCK_SNAPSHOTS", folder.c_str(), 1);
-    int driver = 0;
-    int mode = 0;
-    InitGraph(driver, mode, "");
-    ASSERT_EQ(GraphResult(), 0);
-}
-
 TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
-    fs::path folder = makeFolder();
-    ASSERT_FALSE(folder.empty());
-    startGraphics(folder);
+    const TempDir temporary;
+    const fs::path folder = temporary.path;
+    startDriver();
+    startHeadlessGraphics(folder);
     for (int y = 0; y < screenHeight; ++y) {
         for (int x = 0; x < screenWidth; ++x) {
             PutPixel(x, y, (x * 7 + y * 3 + x * y) % 16);
@@ -147,7 +123,6 @@ TEST(Png, IndexedFourBitWithTheScreenPaletteAndEveryPixel) {
                            Placing::replace)
                   .status.text(),
               "");
-    fs::remove_all(folder);
 }
 
 // Runs `read` with standard input taken from a pipe holding `text`.
@@ -165,21 +140,23 @@ template <class Read> void withInput(const std::string& text, Read read) {
 }
 
 TEST(Png, SnapshotAtEveryReadAndCloseNumberedOnOverInitGraphs) {
-    fs::path folder = makeFolder();
-    ASSERT_FALSE(folder.empty());
-    startGraphics(folder);
+    const TempDir temporary;
+    const fs::path folder = temporary.path;
+    startDriver();
+    startHeadlessGraphics(folder);
     SetFillStyle(solidFill, 4);
     Bar(0, 0, 9, 9);
     withInput("x\n", [] { discardLine(); });
-    ASSERT_EQ(pngNames(folder).size(), 1u) << "a snapshot at the read";
+    ASSERT_EQ(listDir(folder).size(), 1u) << "a snapshot at the read";
     SetFillStyle(solidFill, 2);
     Bar(20, 0, 29, 9);
     CloseGraph();
-    startGraphics(folder);
+    startDriver();
+    startHeadlessGraphics(folder);
     CloseGraph();
     unsetenv("ORGANCLOCK_SNAPSHOTS");
 
-    std::vector<std::string> names = pngNames(folder);
+    std::vector<std::string> names = listDir(folder);
     ASSERT_EQ(names.size(), 3u);
     int first = std::atoi(names[0].c_str());
     ASSERT_GE(first, 1);
@@ -198,19 +175,18 @@ TEST(Png, SnapshotAtEveryReadAndCloseNumberedOnOverInitGraphs) {
         EXPECT_EQ(pixelOf(picture, 25, 5), seen[i][1]);
         EXPECT_EQ(pixelOf(picture, 15, 5), seen[i][2]);
     }
-    fs::remove_all(folder);
 }
 
 TEST(PngDeathTest, UnwritableSnapshotEndsTheProgram) {
-    fs::path folder = makeFolder();
-    ASSERT_FALSE(folder.empty());
+    const TempDir temporary;
+    const fs::path folder = temporary.path;
     EXPECT_EXIT(
         {
-            startGraphics(folder / "missing");
+            startDriver();
+            startHeadlessGraphics(folder / "missing");
             CloseGraph();
         },
         testing::ExitedWithCode(1), "cannot write the snapshot .*missing/[0-9]{4}\\.png");
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,19 +1,17 @@
 // The printer channel against print services that fail, hang or stop
 // reading, each run in a child process with a stand-in lp on its PATH.
+#include "child.h"
 #include "console/console.h"
 #include "printer/backend.h"
 #include "printer/printer.h"
 #include "printer/printer_timeout.h"
-#include "run_program.h"
+#include "stand_in_lp.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,36 +24,21 @@ struct Ending {
 // Runs `body` in a child whose only lp is the shell script `lp`; the body
 // ends with the program's end.
 Ending withLp(const std::string& lp, void (*body)()) {
-    const TempDir bin;
-    writeFile(bin.path + "/lp", "#!/bin/sh\n" + lp + "\n", true);
-    int err[2];
-    EXPECT_EQ(::pipe(err), 0);
+    const StandInLp standIn("#!/bin/sh\n" + lp + "\n");
+    RunOptions options;
+    options.env["PATH"] = standIn.path("/usr/bin:/bin");
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(err[1], 2);
-        ::close(err[0]);
-        ::close(err[1]);
-        ::setenv("PATH", (bin.path + ":/usr/bin:/bin").c_str(), 1);
-        setPrintBackend(lpPrintBackend());
-        printer_detail::setAnswerTimeoutMs(300);
-        body();
-        endProgram(0);
-    }
-    ::close(err[1]);
-    Ending ending{};
-    char buf[512];
-    ssize_t n;
-    while ((n = ::read(err[0], buf, sizeof buf)) > 0) {
-        ending.err.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ending.seconds =
+    RunResult r = runInChild(
+        [body] {
+            setPrintBackend(lpPrintBackend());
+            printer_detail::setAnswerTimeoutMs(300);
+            body();
+            endProgram(0);
+        },
+        "", options);
+    const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ending.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return ending;
+    return {r.exitCode, r.err, seconds};
 }
 
 PrinterChannel channel;

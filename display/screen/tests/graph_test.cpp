@@ -1,9 +1,10 @@
+#include "headless_graphics.h"
+#include "run_program.h"
 #include "screen/font8x8.h"
 #include "screen/graph.h"
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using Pixels = std::set<std::pair<int, int>>;
 // The palette number a pixel should have.
@@ -57,22 +56,12 @@ const Expected nothing = [](int, int) { return 0; };
 // Each test has graphics on, headless, with its snapshots in a folder of its own.
 class Graph : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "graph-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        setenv("ORGANCLOCK_SNAPSHOTS", folder.c_str(), 1);
-        int driver = 0;
-        int mode = 0;
-        InitGraph(driver, mode, "");
-        ASSERT_EQ(GraphResult(), 0);
-    }
+    void SetUp() override { startHeadlessGraphics(folder.path); }
     void TearDown() override {
         CloseGraph();
         unsetenv("ORGANCLOCK_SNAPSHOTS");
-        fs::remove_all(folder);
     }
-    fs::path folder;
+    TempDir folder;
 };
 
 struct Shape {
