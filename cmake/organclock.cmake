@@ -4,18 +4,12 @@
 # build (emscripten) both come through here.
 
 # The project's warnings, on one target. The stricter ones (conversions,
-# shadowing) are errors in every build of the programs' code; all are with
-# ORGANCLOCK_WERROR. organclock_test_warnings: the same for tests and tools,
-# the stricter ones warnings only.
+# shadowing) are errors in every build; all are with ORGANCLOCK_WERROR.
 function(organclock_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion
                                              -Wsign-conversion -Wshadow
                                              -Werror=conversion -Werror=sign-conversion
                                              -Werror=shadow
-                                             $<$<BOOL:${ORGANCLOCK_WERROR}>:-Werror>)
-endfunction()
-function(organclock_test_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                              $<$<BOOL:${ORGANCLOCK_WERROR}>:-Werror>)
 endfunction()
 
@@ -116,7 +110,7 @@ function(organclock_unit_test name)
     endif()
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
-    organclock_test_warnings(${name})
+    organclock_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     organclock_sanitized_test(${name})
 endfunction()

@@ -110,7 +110,8 @@ Font readPsf1(const std::string& path, int glyphHeight) {
         fail(path + " has no Unicode table");
     }
     const int glyphCount = (mode & 0x01) != 0 ? 512 : 256;
-    const std::size_t tableStart = 4 + static_cast<std::size_t>(glyphCount) * glyphHeight;
+    const std::size_t tableStart =
+        4 + static_cast<std::size_t>(glyphCount) * static_cast<std::size_t>(glyphHeight);
     if (data.size() < tableStart) {
         fail(path + " is cut short in its glyphs");
     }
@@ -126,7 +127,7 @@ Font readPsf1(const std::string& path, int glyphHeight) {
             if (pos + 2 > data.size()) {
                 fail(path + " is cut short in its Unicode table");
             }
-            const char32_t value = data[pos] | (data[pos + 1] << 8);
+            const auto value = static_cast<char32_t>(data[pos] | (data[pos + 1] << 8));
             pos += 2;
             if (value == 0xFFFF) {
                 break;
@@ -237,7 +238,8 @@ int main(int argc, char** argv) {
         if (cp != 0) {
             const auto found = font.glyphOf.find(cp);
             if (found != font.glyphOf.end()) {
-                rows = &font.glyphs[static_cast<std::size_t>(found->second) * glyphHeight];
+                rows = &font.glyphs[static_cast<std::size_t>(found->second) *
+                                    static_cast<std::size_t>(glyphHeight)];
             } else {
                 char line[64];
                 std::snprintf(line, sizeof line, "psf2cpp: no glyph for 0x%02X (U+%04X)\n", byte,

@@ -61,11 +61,11 @@ TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
             int y = yearPointY(k, d);
             ASSERT_GE(y, 9);
             ASSERT_LE(y, 276);
-            expected[y * 640 + 26 + d] = phaseColour[k];
+            expected[static_cast<std::size_t>(y * 640 + 26 + d)] = phaseColour[k];
         }
     }
     expectPlotArea(s, [&](int x, int y) {
-        int e = expected[y * 640 + x];
+        int e = expected[static_cast<std::size_t>(y * 640 + x)];
         return e >= 0 ? e : isYearGrid(x, y) ? 8 : 0;
     });
     // The frame, a legend line, a percent label and the label strip.
@@ -113,10 +113,10 @@ TEST(YearChart, SelectionWipesMovesAndAddsCurves) {
     EXPECT_TRUE(box(tr, 1));
     std::vector<int> curves(640 * 480, -1);
     for (int d = 0; d <= 365; ++d) {
-        curves[yearPointY(1, d) * 640 + 26 + d] = 11;
+        curves[static_cast<std::size_t>(yearPointY(1, d) * 640 + 26 + d)] = 11;
     }
     expectPlotArea(tr, [&](int x, int y) {
-        int e = curves[y * 640 + x];
+        int e = curves[static_cast<std::size_t>(y * 640 + x)];
         return e >= 0 ? e : isYearGrid(x, y) ? 8 : 0;
     });
 
@@ -135,10 +135,10 @@ TEST(YearChart, SelectionWipesMovesAndAddsCurves) {
     }
     // The TR curve is still there, with F's drawn over the new grid.
     for (int d = 0; d <= 365; ++d) {
-        curves[yearPointY(11, d) * 640 + 26 + d] = 2;
+        curves[static_cast<std::size_t>(yearPointY(11, d) * 640 + 26 + d)] = 2;
     }
     expectPlotArea(f, [&](int x, int y) {
-        int e = curves[y * 640 + x];
+        int e = curves[static_cast<std::size_t>(y * 640 + x)];
         bool grid = isYearGrid(x, y);
         if (e == 11 && grid) {
             return 8; // the TR pass's curve lies under the grid of later passes

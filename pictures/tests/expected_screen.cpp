@@ -111,13 +111,13 @@ ExpectedScreen::ExpectedScreen() : masks(640 * 480, 1) {}
 
 void ExpectedScreen::set(int x, int y, int colour) {
     if (onScreen(x, y)) {
-        masks[y * 640 + x] = static_cast<uint16_t>(1u << colour);
+        masks[static_cast<std::size_t>(y * 640 + x)] = static_cast<uint16_t>(1u << colour);
     }
 }
 
 void ExpectedScreen::maybe(int x, int y, int colour) {
     if (onScreen(x, y)) {
-        masks[y * 640 + x] |= static_cast<uint16_t>(1u << colour);
+        masks[static_cast<std::size_t>(y * 640 + x)] |= static_cast<uint16_t>(1u << colour);
     }
 }
 
@@ -180,14 +180,15 @@ void ExpectedScreen::point(int cx, int cy, double dx, double dy, int colour) {
 }
 
 bool ExpectedScreen::allows(int x, int y, int colour) const {
-    return colour >= 0 && colour < 16 && (masks[y * 640 + x] & (1u << colour)) != 0;
+    return colour >= 0 && colour < 16 &&
+           (masks[static_cast<std::size_t>(y * 640 + x)] & (1u << colour)) != 0;
 }
 
 std::string ExpectedScreen::describe(int x, int y) const {
     std::string colours;
     int count = 0;
     for (int c = 0; c < 16; ++c) {
-        if (masks[y * 640 + x] & (1u << c)) {
+        if (masks[static_cast<std::size_t>(y * 640 + x)] & (1u << c)) {
             if (count++ > 0) {
                 colours += ',';
             }

@@ -10,7 +10,7 @@ namespace {
 
 void setUpColours() {
     for (int k = 0; k < 12; ++k) {
-        organColour[k] = organByLegend(k).organColour;
+        organColour[static_cast<std::size_t>(k)] = organByLegend(k).organColour;
     }
 }
 

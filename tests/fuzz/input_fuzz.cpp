@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     test_seams::useInput(input);
     bool scanPending = false;
     try {
-        for (int round = 0; round < 64; ++round) {
+        for (std::size_t round = 0; round < 64; ++round) {
             const auto op =
                 static_cast<unsigned char>(script[round % script.size()] >> (round / 4 % 4 * 2));
             switch (scanPending ? 5 : op % 6) {

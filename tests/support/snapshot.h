@@ -12,7 +12,7 @@ struct Snapshot {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels; // palette numbers, row by row
-    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // Reads an indexed PNG; fails the calling test (via exceptions) when the file is

@@ -59,7 +59,9 @@ testing::AssertionResult textRowsAre(const Snapshot& shot, const std::vector<Scr
         const std::vector<char32_t> text = characters(expected[i].text);
         bool rowWrong = false;
         for (int column = 0; column < columns; ++column) {
-            const char32_t c = column < static_cast<int>(text.size()) ? text[column] : U' ';
+            const char32_t c = column < static_cast<int>(text.size())
+                                   ? text[static_cast<std::size_t>(column)]
+                                   : U' ';
             const int byte = unicodeToCp866(c);
             const int colour =
                 byte < 0 ? -1 : glyphColour(shot, row, column, static_cast<unsigned char>(byte));

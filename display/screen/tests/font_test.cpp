@@ -35,7 +35,7 @@ std::array<std::string, 8> picture(unsigned char byte) {
     std::array<std::string, 8> rows;
     for (int row = 0; row < 8; ++row) {
         for (int bit = 7; bit >= 0; --bit) {
-            rows[row] += (fontGlyphs[byte][row] >> bit) & 1 ? '#' : '.';
+            rows[static_cast<std::size_t>(row)] += (fontGlyphs[byte][row] >> bit) & 1 ? '#' : '.';
         }
     }
     return rows;
@@ -98,7 +98,7 @@ TEST(Cp866, Utf8TextToBytes) {
 }
 
 TEST(Font, BlanksAreEmpty) {
-    for (const unsigned char blank : {0x00, 0x20, 0xFF}) {
+    for (const std::size_t blank : {0x00u, 0x20u, 0xFFu}) {
         for (int row = 0; row < 8; ++row) {
             EXPECT_EQ(fontGlyphs[blank][row], 0) << "byte " << std::hex << int(blank);
         }
@@ -167,7 +167,8 @@ TEST(TextFont, LinesAndBlocks) {
     EXPECT_EQ(std::count(std::begin(line), std::end(line), 0x00), 15);
     // │ is the same unbroken run of columns in all sixteen rows.
     const auto& bar = textGlyphs[0xB3];
-    const unsigned run = bar[0] / (bar[0] & -bar[0]); // shifted down to bit 0
+    const unsigned run =
+        static_cast<unsigned>(bar[0] / (bar[0] & -bar[0])); // shifted down to bit 0
     EXPECT_NE(bar[0], 0);
     EXPECT_EQ(run & (run + 1), 0u) << "columns " << std::hex << int(bar[0]);
     EXPECT_EQ(std::count(std::begin(bar), std::end(bar), bar[0]), 16);

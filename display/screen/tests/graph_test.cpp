@@ -162,7 +162,8 @@ Expected textOn(int left, int top, std::string_view text, int ink, int paper) {
         if (dx < 0 || row < 0 || row > 7 || dx / 8 >= static_cast<int>(bytes.size())) {
             return paper;
         }
-        unsigned char glyphRow = fontGlyphs[static_cast<unsigned char>(bytes[dx / 8])][row];
+        unsigned char glyphRow =
+            fontGlyphs[static_cast<unsigned char>(bytes[static_cast<std::size_t>(dx / 8)])][row];
         return (glyphRow & (0x80 >> (dx % 8))) != 0 ? ink : paper;
     };
 }

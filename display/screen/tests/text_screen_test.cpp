@@ -31,7 +31,7 @@ testing::AssertionResult rowIs(const TextScreen& screen, int row, const std::str
                                int colour) {
     for (int column = 0; column < TextScreen::columns; ++column) {
         const auto byte = column < static_cast<int>(text.size())
-                              ? static_cast<unsigned char>(text[column])
+                              ? static_cast<unsigned char>(text[static_cast<std::size_t>(column)])
                               : static_cast<unsigned char>(' ');
         auto result = cellIs(screen, row, column, byte, byte == ' ' ? 0 : colour);
         if (!result) {
