@@ -10,4 +10,12 @@ namespace test_seams {
 using EndSeam = void (*)(int exitCode);
 void setEndSeam(EndSeam seam);
 
+// The end seam tests use: it throws the end's exit code as a ProgramEnded.
+struct ProgramEnded {
+    int exitCode;
+};
+[[noreturn]] inline void throwProgramEnded(int exitCode) {
+    throw ProgramEnded{exitCode};
+}
+
 } // namespace test_seams

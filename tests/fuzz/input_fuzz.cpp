@@ -18,14 +18,6 @@
 
 namespace {
 
-struct Ended {
-    int exitCode;
-};
-
-[[noreturn]] void throwEnd(int exitCode) {
-    throw Ended{exitCode};
-}
-
 void check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -80,7 +72,7 @@ void decodeEveryPrefix(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    test_seams::setEndSeam(throwEnd);
+    test_seams::setEndSeam(test_seams::throwProgramEnded);
     return 0;
 }
 
@@ -128,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             }
             }
         }
-    } catch (const Ended& end) {
+    } catch (const test_seams::ProgramEnded& end) {
         check(end.exitCode == 100 || end.exitCode == 106, "every end is 100 or 106");
     }
     return 0;

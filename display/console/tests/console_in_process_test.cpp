@@ -15,14 +15,6 @@
 
 namespace {
 
-struct Ended {
-    int exitCode;
-};
-
-[[noreturn]] void throwEnd(int exitCode) {
-    throw Ended{exitCode};
-}
-
 struct Outcome {
     std::string shown;
     int exitCode = 0;
@@ -32,13 +24,13 @@ std::string shown; // what the case showed
 
 // Runs `body` over `input`; its exit code is 0 when it returns.
 Outcome runConsole(const std::string& input, const std::function<void()>& body) {
-    test_seams::setEndSeam(throwEnd);
+    test_seams::setEndSeam(test_seams::throwProgramEnded);
     test_seams::useInput(input);
     shown.clear();
     Outcome o;
     try {
         body();
-    } catch (const Ended& end) {
+    } catch (const test_seams::ProgramEnded& end) {
         o.exitCode = end.exitCode;
     }
     o.shown = shown;
