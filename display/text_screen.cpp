@@ -12,12 +12,14 @@ TextScreen::TextScreen() {
 
 void TextScreen::reset() {
     clearSurface(surface_, 0);
+    cells_.fill(' ');
     row_ = 0;
     column_ = 0;
     colour_ = 7;
 }
 
 void TextScreen::drawCell(int row, int column, unsigned char byte) {
+    cells_[static_cast<std::size_t>(row * columns + column)] = byte;
     const unsigned char* glyph = textGlyphs[byte];
     const int left = column * cellWidth;
     const int top = row * cellHeight;
@@ -42,6 +44,8 @@ void TextScreen::nextRow() {
     uint8_t* pixels = surface_.pixels.data();
     std::memmove(pixels, pixels + rowBytes, rowBytes * (rows - 1));
     std::fill(pixels + rowBytes * (rows - 1), pixels + rowBytes * rows, uint8_t{0});
+    std::copy(cells_.begin() + columns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - columns, cells_.end(), ' ');
     surface_.changed = wholeScreen;
 }
 
@@ -89,4 +93,13 @@ void TextScreen::write(std::string_view utf8) {
         const long cp = decodeUtf8(utf8, pos);
         put(cp < 0 ? U'?' : static_cast<char32_t>(cp));
     }
+}
+
+std::string TextScreen::rowText(int row) const {
+    const unsigned char* first = cells_.data() + static_cast<std::size_t>(row) * columns;
+    std::size_t length = columns;
+    while (length > 0 && first[length - 1] == ' ') {
+        --length;
+    }
+    return cp866ToUtf8(std::string_view(reinterpret_cast<const char*>(first), length));
 }
