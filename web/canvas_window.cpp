@@ -4,12 +4,17 @@
 // The page (page.js) owns the canvas, the cursor's layer over it, the line
 // under it and the keys; this file hands it what changed of the shown surface,
 // at refresh() and wait(), and keeps the keys the page pushes. wait() suspends
-// the program (ASYNCIFY) until the page has a key for it: nothing spins.
+// the program (ASYNCIFY) until the page has a key for it: nothing spins. At
+// the first wait of each input operation the page also gets the screen's text
+// for screen readers.
 #include "window.h"
 
+#include "key_names.h"
 #include "png_encoding.h"
+#include "private/console_hooks.h"
 #include "private/window_keys.h"
 #include "screen.h"
+#include "text_screen.h"
 
 #include <array>
 #include <cstring>
@@ -29,6 +34,8 @@ struct WindowState {
     window::CursorSpot cursor = nullptr;
     ScreenRect cursorShown; // where the page shows the cursor; empty for none
     std::array<uint8_t, screenWidth * screenHeight> presented{}; // what the canvas shows
+    bool textDue = true; // the screen's text goes to the page at the next wait
+    int pictures = 0;    // graphics screens shown so far
 };
 WindowState win;
 
@@ -93,6 +100,15 @@ EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
     }
 });
 
+// The screen's text for a screen reader: the text screen's rows, or on a
+// picture which picture it is and the keys that work (the title's words).
+EM_JS(void, pageScreenText, (const char* utf8), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.screenText(UTF8ToString(utf8));
+    }
+});
+
 int shots = 0; // snapshot points: input operations, graphics closed
 
 // Rows of the rectangle that differ from what the canvas shows, narrowed to
@@ -152,16 +168,44 @@ void present() {
     }
 }
 
+void sendScreenText() {
+    win.textDue = false;
+    const TextScreen* screen = console_hooks::textScreen();
+    std::string text;
+    if (screen != nullptr && win.shown == &screen->surface()) {
+        for (int row = 0; row < TextScreen::rows; ++row) {
+            text += screen->rowText(row);
+            text += '\n';
+        }
+    } else {
+        // The title is the program's name and, after a dash, the keys that work.
+        constexpr std::string_view dash = " \u2014 ";
+        const std::size_t at = win.title.find(dash);
+        text = win.title.substr(0, at) + ", picture " + std::to_string(win.pictures) + ".";
+        if (at != std::string::npos) {
+            text += " Keys: " + win.title.substr(at + dash.size()) + ".";
+        }
+    }
+    pageScreenText(text.c_str());
+}
+
 } // namespace
 
 // ---- called by the page ------------------------------------------------------
 
 extern "C" {
 
-// A key without a character (code 0 and a scan code), or a control key (Enter,
-// Esc, Backspace, Tab: its code).
-EMSCRIPTEN_KEEPALIVE void organclock_key(int code, int scan) {
-    win.keys.push({code, scan, 0});
+// A key without a character by its browser name with the modifiers held
+// ("Enter", "Shift+Tab", "Ctrl+ArrowLeft"): 1 when it is a key of the
+// programs (kept for the program), 0 when not (the page leaves it to the
+// browser).
+EMSCRIPTEN_KEEPALIVE int organclock_named_key(const char* name) {
+    Key key{};
+    if (!keyOfName(name, key)) {
+        return 0;
+    }
+    win.keys.push(key);
+    return 1;
 }
 
 // A typed character (a Unicode code point).
@@ -219,8 +263,12 @@ void show(Surface* shown) {
     if (win.shown != win.text && shown == win.text) {
         ++shots; // graphics closed: a headless run writes a snapshot here
     }
+    if (shown != win.text) {
+        ++win.pictures;
+    }
     win.shown = shown;
     win.needsWhole = true;
+    win.textDue = true;
 }
 
 void close() {
@@ -234,6 +282,9 @@ void shutdown() {
         ++shots; // after the last output
     }
     pageCursor(0, 0, 0, 0, 0);
+    if (win.shown != nullptr) {
+        sendScreenText();
+    }
     pageState(0, shots);
     close();
 }
@@ -247,6 +298,7 @@ void setTitle(std::string_view title) {
         return;
     }
     win.title = title;
+    win.textDue = true;
     if (win.open) {
         pageTitle(win.title.c_str());
     }
@@ -264,6 +316,7 @@ void markChanged() {
 void refresh() {
     // Called at the start of every input operation.
     ++shots;
+    win.textDue = true;
     present();
     pageState(0, shots);
 }
@@ -293,6 +346,9 @@ bool wait(bool watchInput) {
         return true; // the page has no standard input: let the reader find its end
     }
     present();
+    if (win.textDue) {
+        sendScreenText(); // once an input operation: not at each echoed character
+    }
     while (win.keys.empty()) {
         pageState(win.cursorShown.empty() ? 2 : 1, shots);
         pageAwaitKey();
