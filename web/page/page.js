@@ -24,7 +24,6 @@
   const view = document.getElementById('view');
   const viewContext = view.getContext('2d', { alpha: false });
   const cursorLayer = document.getElementById('cursor');
-  const cursorContext = cursorLayer.getContext('2d');
   const frame = document.getElementById('frame');
   const keysField = document.getElementById('keys');
   const region = document.getElementById('screen-text');
@@ -66,10 +65,9 @@
   let wake = null;   // resolves the program's wait for a key
   let lastKeyAt = 0;
   let title = program;
-  let cursorShown = null; // [left, top, width, height, colour]
   const printJobs = new Map(); // id -> {kind, pieces, offered}
 
-  // ---- the cursor: a layer over the canvas, blinking while a line is typed
+  // ---- the cursor: a block over the canvas, blinking while a line is typed
   // (on for 250 ms, off for 250 ms: a CSS animation of its opacity, which the
   // browser runs without the page's scripts). A cursor that moved shows at
   // once and blinks from there.
@@ -77,26 +75,22 @@
     cursorLayer.classList.remove('blinking');
   }
 
-  function drawCursor() {
-    const k = state.factor;
-    cursorContext.clearRect(0, 0, cursorLayer.width, cursorLayer.height);
-    if (cursorShown) {
-      const [left, top, w, h, colour] = cursorShown;
-      const c = palette[colour & 15];
-      cursorContext.fillStyle = 'rgb(' + (c & 255) + ',' + ((c >> 8) & 255) + ',' + ((c >> 16) & 255) + ')';
-      cursorContext.fillRect(left * k, top * k, w * k, h * k);
-    }
-  }
-
+  // The cursor's rectangle in the screen's pixels, as a share of the screen:
+  // it scales with it.
   function setCursor(left, top, w, h, colour) {
     stopBlink();
-    cursorShown = w > 0 ? [left, top, w, h, colour] : null;
-    drawCursor();
-    if (!cursorShown) {
+    if (w <= 0) {
       cursorLayer.style.visibility = 'hidden';
       return;
     }
-    cursorLayer.style.visibility = 'visible';
+    const c = palette[colour & 15];
+    const style = cursorLayer.style;
+    style.left = left / width * 100 + '%';
+    style.top = top / height * 100 + '%';
+    style.width = w / width * 100 + '%';
+    style.height = h / height * 100 + '%';
+    style.background = 'rgb(' + (c & 255) + ',' + ((c >> 8) & 255) + ',' + ((c >> 16) & 255) + ')';
+    style.visibility = 'visible';
     void cursorLayer.offsetWidth; // the animation starts again
     cursorLayer.classList.add('blinking');
   }
@@ -541,13 +535,10 @@
     frame.classList.toggle('whole', Number.isInteger(scale));
     if (factor !== state.factor || view.width !== width * factor) {
       state.factor = factor;
-      for (const canvas of [view, cursorLayer]) {
-        canvas.width = width * factor;
-        canvas.height = height * factor;
-      }
+      view.width = width * factor;
+      view.height = height * factor;
       viewContext.imageSmoothingEnabled = false;
       drawView(0, 0, width, height);
-      drawCursor();
     }
   }
 
