@@ -79,6 +79,7 @@
   // it scales with it.
   function setCursor(left, top, w, h, colour) {
     stopBlink();
+    placeKeysField(w > 0 ? left : 0, w > 0 ? top + h - 16 : 0);
     if (w <= 0) {
       cursorLayer.style.visibility = 'hidden';
       return;
@@ -93,6 +94,13 @@
     style.visibility = 'visible';
     void cursorLayer.offsetWidth; // the animation starts again
     cursorLayer.classList.add('blinking');
+  }
+
+  // The field the keys are typed into starts at the cursor's cell (at the
+  // top left without a cursor): an input method shows its text there.
+  function placeKeysField(left, top) {
+    keysField.style.left = left / width * 100 + '%';
+    keysField.style.top = Math.max(0, top) / height * 100 + '%';
   }
 
   // ---- the line under the canvas
@@ -480,6 +488,17 @@
       event.preventDefault(); // the focus stays where it is
       give({ name: buttonKeys[name] });
     }
+  });
+
+  // A click or tap on the screen gives it the focus (and a touch screen its
+  // keyboard).
+  frame.addEventListener('pointerdown', function (event) {
+    if (event.target !== keysField) {
+      event.preventDefault();
+    }
+  });
+  frame.addEventListener('click', function () {
+    keysField.focus({ preventScroll: true });
   });
 
   saveButton.addEventListener('click', function () {
