@@ -339,8 +339,17 @@
     return true;
   }
 
+  // The site kept for offline use and installing (service-worker.js), once
+  // the program runs: its fetches do not delay the first prompt.
+  function keepSite() {
+    if ('serviceWorker' in navigator && state.run === 1) {
+      navigator.serviceWorker.register('service-worker.js').catch(function () {});
+    }
+  }
+
   function becomeReady() {
     ready = true;
+    keepSite();
     frame.classList.remove('loading');
     frame.removeAttribute('aria-busy');
     saveButton.disabled = false;
@@ -567,7 +576,6 @@
     fit();
   });
   window.addEventListener('resize', fit);
-  fit();
 
   // ---- a run
   function ended(code) {
@@ -606,12 +614,7 @@
     printsList.hidden = true;
     wake = null;
     lastKeyAt = 0;
-    endedLine.hidden = true;
-    saveButton.disabled = true;
-    frame.classList.add('loading');
-    frame.setAttribute('aria-busy', 'true');
-    hintLine.textContent = 'Loading ' + program + '\u2026';
-    fit();
+    // The program first, so that its .wasm loads while the page gets ready.
     const options = {
       arguments: ['--window'],
       print: function (text) { console.log(text); },
@@ -630,6 +633,12 @@
       console.error(error);
       ended(-1);
     });
+    endedLine.hidden = true;
+    saveButton.disabled = true;
+    frame.classList.add('loading');
+    frame.setAttribute('aria-busy', 'true');
+    hintLine.textContent = 'Loading ' + program + '\u2026';
+    fit();
     keysField.focus({ preventScroll: true });
   }
 
@@ -648,11 +657,4 @@
 
   againButton.addEventListener('click', start);
   start();
-
-  // Kept for offline use and installing (service-worker.js), once loaded.
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('service-worker.js').catch(function () {});
-    });
-  }
 })();
