@@ -15,6 +15,7 @@
   const program = document.body.dataset.program;
   const width = 640;
   const height = 480;
+  const cellHeight = 16; // a text cell's: the cursor is its lowest rows
   // The program's screen, one canvas pixel a screen pixel: the source of
   // what is shown, and of what the tests read back.
   const screen = document.getElementById('screen');
@@ -79,7 +80,7 @@
   // it scales with it.
   function setCursor(left, top, w, h, colour) {
     stopBlink();
-    placeKeysField(w > 0 ? left : 0, w > 0 ? top + h - 16 : 0);
+    placeKeysField(w > 0 ? left : 0, w > 0 ? top + h - cellHeight : 0);
     if (w <= 0) {
       cursorLayer.style.visibility = 'hidden';
       return;
