@@ -66,6 +66,7 @@
   let wake = null;   // resolves the program's wait for a key
   let lastKeyAt = 0;
   let title = program;
+  let drawn = false; // the screen holds a picture of the program's
   const printJobs = new Map(); // id -> {kind, pieces, offered}
 
   // ---- the cursor: a block over the canvas, blinking while a line is typed
@@ -245,6 +246,7 @@
       }
       context.putImageData(image, 0, 0, left, top, w, h);
       drawView(left, top, w, h);
+      drawn = true;
     },
     cursor: setCursor,
     title(text) {
@@ -523,9 +525,12 @@
 
   // ---- the size: the largest 4:3 size that fits above the lines under the
   // screen (as they wrap in this width); with "whole pixels", the largest
-  // whole factor. The screen is drawn at the next whole factor and the
-  // browser scales it down smoothly, so that every pixel row and column
-  // stays in sight; at a whole factor it is shown as drawn.
+  // whole factor. At a whole factor the screen is shown as drawn; between
+  // them it is drawn at a whole factor near the size and scaled smoothly by
+  // the browser, so that every pixel row and column stays in sight, none
+  // thicker than the others: below 2 at the next factor, scaled down (a
+  // pixel one or two of the view's), above at the one below, scaled up by
+  // less than half (a pixel's few rows more, spread evenly).
   function below() {
     let room = 0;
     for (const line of frame.parentElement.children) {
@@ -557,7 +562,7 @@
     if (Math.abs(scale - Math.round(scale)) < 1e-6) {
       scale = Math.round(scale);
     }
-    const factor = Math.max(1, Math.ceil(scale));
+    const factor = scale >= 2 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
     state.scale = scale;
     frame.style.width = Math.floor(width * scale) / ratio + 'px';
     frame.style.height = Math.floor(height * scale) / ratio + 'px';
@@ -567,7 +572,9 @@
       view.width = width * factor;
       view.height = height * factor;
       viewContext.imageSmoothingEnabled = false;
-      drawView(0, 0, width, height);
+      if (drawn) {
+        drawView(0, 0, width, height);
+      }
     }
   }
 

@@ -827,7 +827,7 @@ async function screenSizes(browser, port) {
   };
   const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
   const least = { '1920x950': [1150, 862], '1366x768': [850, 637], '412x915': [412, 0] };
-  const views = [desktop(1920, 950), desktop(1366, 768), desktop(800, 500),
+  const views = [desktop(1920, 950), desktop(1366, 768), desktop(800, 500), desktop(1400, 1100),
     { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true }];
   let picture = null;
   for (const view of views) {
