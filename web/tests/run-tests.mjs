@@ -196,6 +196,19 @@ const runs = [
     via: 'insert',
   },
   {
+    name: 'organ-pictures, text inserted on the screen',
+    program: 'organ-pictures',
+    input: '18\b\b1990\n' + right + '\x1b[B\n\x1b\n',
+    via: 'insert',
+  },
+  {
+    name: 'organ-pictures on a touch screen, an input method composing in its field',
+    program: 'organ-pictures',
+    input: '18\b\b1990\n' + right + '\x1b[B\n\x1b\n',
+    touch: true,
+    via: 'compose',
+  },
+  {
     // Each answer pasted with its line end.
     name: 'birth-tables, answers pasted',
     program: 'birth-tables',
