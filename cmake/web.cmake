@@ -10,8 +10,7 @@ set(ORGANCLOCK_WEB_EXCEPTIONS -fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
 set(ORGANCLOCK_WEB_COMMON_LINK -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 set(ORGANCLOCK_WEB_PAGE_LINK ${ORGANCLOCK_WEB_COMMON_LINK} -sENVIRONMENT=web -sMODULARIZE=1
     -sEXPORT_NAME=OrganclockProgram
-    -sEXPORTED_FUNCTIONS=_main,_organclock_key,_organclock_named_key,_organclock_character,_organclock_save_picture
-    -sEXPORTED_RUNTIME_METHODS=ccall,stringToUTF8,lengthBytesUTF8)
+    -sEXPORTED_FUNCTIONS=_main,_organclock_named_key,_organclock_character,_organclock_save_picture,_malloc,_free)
 # The same programs for node, headless: snapshots through a folder mounted
 # from the machine (web/environment.js).
 set(ORGANCLOCK_WEB_NODE_LINK ${ORGANCLOCK_WEB_COMMON_LINK} -sENVIRONMENT=node -lnodefs.js
@@ -22,9 +21,6 @@ set(ORGANCLOCK_WEB_NODE_LINK ${ORGANCLOCK_WEB_COMMON_LINK} -sENVIRONMENT=node -l
 function(organclock_web_program name library)
     target_link_options(${name} PRIVATE ${ORGANCLOCK_WEB_PAGE_LINK})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORGANCLOCK_WEB_SITE})
-    set(PROGRAM ${name})
-    configure_file(${CMAKE_SOURCE_DIR}/web/page/program.html ${ORGANCLOCK_WEB_SITE}/${name}.html
-                   @ONLY)
 
     add_executable(${name}-node main.cpp)
     target_link_libraries(${name}-node PRIVATE ${library})

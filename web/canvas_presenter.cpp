@@ -65,6 +65,15 @@ EM_ASYNC_JS(void, pageAwaitKey, (), {
     }
 });
 
+// What the screen shows in words, for a screen reader: the text screen's rows
+// (a line each), or which picture is shown and the keys that work.
+EM_JS(void, pageScreenText, (const char* utf8), {
+    const page = globalThis.organclockPage;
+    if (page) {
+        page.screenText(UTF8ToString(utf8));
+    }
+});
+
 // A saved picture's PNG bytes, which the page downloads.
 EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
     const page = globalThis.organclockPage;
@@ -94,6 +103,7 @@ class Canvas final : public Presenter {
     ~Canvas() override {
         present();
         pageCursor(0, 0, 0, 0, 0);
+        sendWords();
         pageState(0, shots_);
         current = nullptr;
     }
@@ -133,6 +143,7 @@ class Canvas final : public Presenter {
             return {PresenterEvent::Kind::inputReady, {}};
         }
         present();
+        sendWords();
         Key key{};
         while (!keys_.take(key)) {
             pageState(cursorShown_.empty() ? 2 : 1, shots_);
@@ -154,10 +165,21 @@ class Canvas final : public Presenter {
     // The page names a saved picture's download itself.
     void showMessage(std::string_view) override {}
 
+    // Told at each input operation, the words go to the page when the program
+    // waits: once an input operation, not at each echoed character.
+    bool readsAloud() const override { return true; }
+    void setScreenWords(std::string_view words) override { words_ = words; }
+
     void push(const Key& key) { keys_.push(key); }
 
   private:
     void present();
+    void sendWords() {
+        if (words_ != wordsSent_) {
+            wordsSent_ = words_;
+            pageScreenText(wordsSent_.c_str());
+        }
+    }
 
     Surface* shown_ = nullptr;
     std::string title_;
@@ -167,6 +189,8 @@ class Canvas final : public Presenter {
     uint8_t cursorColour_ = 7;
     ScreenRect cursorShown_; // where the page shows the cursor; empty for none
     int shots_ = 0;          // snapshot points: input operations, graphics closed, the end
+    std::string words_;      // what the screen shows, in words
+    std::string wordsSent_;  // the words the page has
     Damage damage_;
 };
 
@@ -200,19 +224,29 @@ void Canvas::present() {
 
 extern "C" {
 
-// A key without a character (code 0 and a scan code), or a control key (Enter,
-// Esc, Backspace, Tab: its code).
-EMSCRIPTEN_KEEPALIVE void organclock_key(int code, int scan) {
-    if (current != nullptr) {
-        current->push({code, scan, 0});
+// A key without a character by the browser's name for it (KeyboardEvent.key)
+// after the modifiers held ("Enter", "Shift+Tab", "Ctrl+ArrowLeft"): 1 when
+// it is a key of the programs (kept for the program), 0 when not (the page
+// leaves it to the browser).
+EMSCRIPTEN_KEEPALIVE int organclock_named_key(const char* prefixedName) {
+    std::string_view name = prefixedName;
+    unsigned held = 0;
+    for (;;) {
+        if (name.starts_with("Shift+")) {
+            held |= modifiers::shift;
+            name.remove_prefix(6);
+        } else if (name.starts_with("Ctrl+")) {
+            held |= modifiers::ctrl;
+            name.remove_prefix(5);
+        } else if (name.starts_with("Alt+")) {
+            held |= modifiers::alt;
+            name.remove_prefix(4);
+        } else {
+            break;
+        }
     }
-}
-
-// A key by the browser's name for it (KeyboardEvent.key) and the modifiers
-// held (1 Shift, 2 Ctrl, 4 Alt): 1 where it is a key the program takes.
-EMSCRIPTEN_KEEPALIVE int organclock_named_key(const char* name, int held) {
     Key key{};
-    if (!namedKey(name, static_cast<unsigned>(held), key)) {
+    if (!namedKey(name, held, key)) {
         return 0;
     }
     if (current != nullptr) {

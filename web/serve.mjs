@@ -1,5 +1,6 @@
 // A static server for the built page folder, on 127.0.0.1 only: the port
-// asked for or the next free one, .wasm as application/wasm.
+// asked for or the next free one, .wasm as application/wasm, the manifests as
+// application/manifest+json; GET and HEAD only, every answer marked nosniff.
 //
 //   node web/serve.mjs FOLDER [PORT]     serves until Ctrl-C, printing the address
 import { createServer } from 'node:http';
@@ -16,10 +17,16 @@ const types = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function handler(root) {
   return async (request, response) => {
+    response.setHeader('X-Content-Type-Options', 'nosniff'); // each answer's type is the one given
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, { 'Allow': 'GET, HEAD', 'Content-Type': 'text/plain' }).end('only GET and HEAD\n');
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);

@@ -34,6 +34,7 @@ struct DriverState {
     bool lineWaiting = false;  // a line read waits for keys: the cursor shows
     void (*closeAction)() = nullptr;
     std::string noWindowWhy; // why a chart's presenter could not be opened
+    int pictures = 0;        // graphics screens shown so far
     TextScreen text;
     console_hooks::Hooks hooks;
 };
@@ -83,9 +84,34 @@ void serveRequests() {
     }
 }
 
+// What the screen shows, in words: the text screen's rows, or which picture
+// is shown and the keys that work there.
+std::string screenWords() {
+    std::string words;
+    if (!graphicsActive()) {
+        for (int row = 0; row < TextScreen::rows; ++row) {
+            words += driver().text.rowText(row);
+            words += '\n';
+        }
+        return words;
+    }
+    words = driver().name + ", picture " + std::to_string(driver().pictures) + ".";
+    if (!driver().hint.empty()) {
+        words += " Keys: " + driver().hint + ".";
+    }
+    return words;
+}
+
+void tellScreenWords() {
+    if (driver().presenter->readsAloud()) {
+        driver().presenter->setScreenWords(screenWords());
+    }
+}
+
 // Before every read, on a chart or in the whole run: the screen as it is now.
 void beforeRead() {
     driver().presenter->refresh();
+    tellScreenWords();
     serveRequests();
 }
 
@@ -199,6 +225,7 @@ void showError(std::string_view report) {
 }
 
 int endWholeRun(int exitCode) {
+    tellScreenWords();
     driver().presenter->checkpoint(); // after the last output
     driver().presenter.reset();
     if (driver().platform.shutdownWindows != nullptr) {
@@ -247,6 +274,7 @@ void startWholeRun() {
 
 bool startGraphics(Surface& graphics) {
     driver().graphics = &graphics;
+    ++driver().pictures;
     if (driver().wholeRun) {
         driver().hooks.echo = false;
         console_hooks::set(driver().hooks);

@@ -59,4 +59,9 @@ class Presenter {
     virtual void showMessage(std::string_view message) = 0;
     // Whether someone watches: false where nobody can answer (snapshots).
     virtual bool watched() const { return true; }
+    // Whether the presenter tells a screen reader what the screen shows; if
+    // so, it is told in words at every input operation and at the end: the
+    // text screen's rows, or which picture is shown and the keys that work.
+    virtual bool readsAloud() const { return false; }
+    virtual void setScreenWords(std::string_view /*words*/) {}
 };

@@ -8,12 +8,14 @@
 
 void TextScreen::reset() {
     clearSurface(surface_, 0);
+    cells_.fill(0);
     row_ = 0;
     column_ = 0;
     colour_ = 7;
 }
 
 void TextScreen::drawCell(int row, int column, unsigned char byte) {
+    cells_[static_cast<std::size_t>(row * columns + column)] = byte;
     const unsigned char* glyph = textGlyphs[byte];
     const int left = column * cellWidth;
     const int top = row * cellHeight;
@@ -38,6 +40,8 @@ void TextScreen::nextRow() {
     uint8_t* pixels = surface_.pixels.data();
     std::memmove(pixels, pixels + rowBytes, rowBytes * (rows - 1));
     std::fill(pixels + rowBytes * (rows - 1), pixels + rowBytes * rows, uint8_t{0});
+    std::copy(cells_.begin() + columns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - columns, cells_.end(), 0);
     surface_.changed = wholeScreen;
 }
 
@@ -85,4 +89,17 @@ void TextScreen::write(std::string_view utf8) {
         const long cp = decodeUtf8(utf8, pos);
         put(cp < 0 ? U'?' : static_cast<char32_t>(cp));
     }
+}
+
+std::string TextScreen::rowText(int row) const {
+    // A cell never written holds 0, which shows blank as a blank does.
+    std::string bytes(columns, ' ');
+    const unsigned char* first = cells_.data() + static_cast<std::size_t>(row) * columns;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (first[i] != 0) {
+            bytes[i] = static_cast<char>(first[i]);
+        }
+    }
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    return cp866ToUtf8(bytes);
 }

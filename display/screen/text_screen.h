@@ -9,6 +9,8 @@
 
 #include "screen/surface.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 class TextScreen {
@@ -39,6 +41,10 @@ class TextScreen {
     int row() const { return row_; }
     int column() const { return column_; }
 
+    // The characters of a row (0..29) as UTF-8, blanks at its end left out:
+    // what the row shows, for a screen reader.
+    std::string rowText(int row) const;
+
     Surface& surface() { return surface_; }
     const Surface& surface() const { return surface_; }
 
@@ -47,6 +53,8 @@ class TextScreen {
     void nextRow();
 
     Surface surface_;
+    std::array<unsigned char, rows * columns>
+        cells_{}; // each cell's code page 866 byte; 0 never written
     int row_ = 0;
     int column_ = 0;
     uint8_t colour_ = 7;

@@ -9,6 +9,22 @@ struct NamedKey {
     Key key;
 };
 
+// Keys with a modifier that give the program a key of their own, by the
+// modifiers held and the key's name.
+struct ModifiedKey {
+    unsigned held;
+    std::string_view name;
+    Key key;
+};
+
+constexpr ModifiedKey modifiedKeys[] = {
+    {modifiers::shift, "Tab", scanKey(15)},        {modifiers::ctrl, "ArrowLeft", scanKey(115)},
+    {modifiers::ctrl, "ArrowRight", scanKey(116)}, {modifiers::ctrl, "ArrowUp", scanKey(141)},
+    {modifiers::ctrl, "ArrowDown", scanKey(145)},  {modifiers::alt, "ArrowUp", scanKey(152)},
+    {modifiers::alt, "ArrowLeft", scanKey(155)},   {modifiers::alt, "ArrowRight", scanKey(157)},
+    {modifiers::alt, "ArrowDown", scanKey(160)},
+};
+
 constexpr NamedKey namedKeys[] = {
     {"Enter", {keys::enter, 0, 0}},
     {"Escape", {keys::esc, 0, 0}},
@@ -40,6 +56,12 @@ constexpr NamedKey namedKeys[] = {
 } // namespace
 
 bool namedKey(std::string_view name, unsigned held, Key& key) {
+    for (const ModifiedKey& modified : modifiedKeys) {
+        if (modified.held == held && modified.name == name) {
+            key = modified.key;
+            return true;
+        }
+    }
     held &= ~modifiers::shift;
     // Ctrl+Enter is Enter; with any other Ctrl or Alt a key gives nothing.
     if (held != 0 && !(held == modifiers::ctrl && name == "Enter")) {

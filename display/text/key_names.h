@@ -16,5 +16,6 @@ inline constexpr unsigned alt = 4;
 } // namespace modifiers
 
 // The key `name` pressed with `held` modifiers gives; false where it gives
-// the program nothing. Shift alone changes nothing of these keys.
+// the program nothing. Shift changes nothing of these keys but Tab
+// (Shift+Tab); Ctrl and Alt give the arrows keys of their own.
 bool namedKey(std::string_view name, unsigned held, Key& key);

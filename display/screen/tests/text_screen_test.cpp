@@ -124,3 +124,27 @@ TEST(TextScreen, BackBlanksTheCellBeforeTheCursorAcrossARowEnd) {
     EXPECT_EQ(empty.row(), 0);
     EXPECT_EQ(empty.column(), 0);
 }
+
+// The rows' text follows what they show: written, wrapped, taken back,
+// scrolled and cleared; Cyrillic as UTF-8, a character the code page lacks as
+// "?", the blanks at a row's end left out.
+TEST(TextScreen, KeepsTheTextOfEachRow) {
+    TextScreen screen;
+    screen.write("Имя: Ivan \u2603  \n");
+    EXPECT_EQ(screen.rowText(0), "Имя: Ivan ?");
+    EXPECT_EQ(screen.rowText(1), "");
+    screen.write(std::string(80, 'x') + "yz");
+    screen.back();
+    EXPECT_EQ(screen.rowText(1), std::string(80, 'x'));
+    EXPECT_EQ(screen.rowText(2), "y");
+    for (int row = 3; row < 30; ++row) {
+        screen.write("\nrow " + std::to_string(row));
+    }
+    screen.lineEnd(); // scrolls: row 0 goes, the last row is blank
+    EXPECT_EQ(screen.rowText(0), std::string(80, 'x'));
+    EXPECT_EQ(screen.rowText(1), "y");
+    EXPECT_EQ(screen.rowText(28), "row 29");
+    EXPECT_EQ(screen.rowText(29), "");
+    screen.reset();
+    EXPECT_EQ(screen.rowText(0), "");
+}
