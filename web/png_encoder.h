@@ -1,6 +1,5 @@
-// PNG pictures of the screen for the web build, without a compression
-// library: indexed colour, 4 bits a pixel, the screen's palette, the image
-// data in stored (uncompressed) deflate blocks.
+// PNG pictures of the screen for the web build (present/png_format.h),
+// without a compression library: the rows in stored deflate blocks.
 #pragma once
 
 #include <cstdint>

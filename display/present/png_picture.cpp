@@ -1,86 +1,73 @@
 #include "present/png_picture.h"
 
 #include "present/picture_file.h"
-#include "screen/screen.h"
+#include "present/png_format.h"
+#include "system/lasting.h"
 
-#include <csetjmp>
-#include <png.h>
+#include <dlfcn.h>
+#include <libdeflate.h>
+#include <memory>
 
 namespace {
 
-extern "C" void onPngError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
+// Level 4 compresses these pictures about a third smaller than zlib's
+// fastest level, as fast.
+constexpr int compressionLevel = 4;
 
-extern "C" void onPngWarning(png_structp, png_const_charp) {}
+struct Deflate {
+    decltype(&libdeflate_alloc_compressor) allocCompressor = nullptr;
+    decltype(&libdeflate_zlib_compress) zlibCompress = nullptr;
+    decltype(&libdeflate_zlib_compress_bound) zlibCompressBound = nullptr;
+    libdeflate_compressor* compressor = nullptr; // one for the whole run
+    std::unique_ptr<uint8_t[]> rows{new uint8_t[pngRowsSize]};
+    std::vector<uint8_t> compressed;
+    bool tried = false;
+};
 
-extern "C" void appendBytes(png_structp png, png_bytep data, png_size_t size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + size);
-}
-
-extern "C" void flushNothing(png_structp) {}
-
-// libpng reports its errors with longjmp, so nothing here has a destructor
-// that the jump would skip. `row` has room for one packed row.
-bool writeImage(std::vector<uint8_t>& out, const uint8_t* pixels, png_bytep row) {
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
-    if (png == nullptr) {
+// libdeflate, loaded once; false where it cannot be had.
+bool loadDeflate(Deflate& deflate) {
+    if (deflate.tried) {
+        return deflate.compressor != nullptr;
+    }
+    deflate.tried = true;
+    void* library = ::dlopen("libdeflate.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+    deflate.allocCompressor = reinterpret_cast<decltype(&libdeflate_alloc_compressor)>(
+        ::dlsym(library, "libdeflate_alloc_compressor"));
+    deflate.zlibCompress = reinterpret_cast<decltype(&libdeflate_zlib_compress)>(
+        ::dlsym(library, "libdeflate_zlib_compress"));
+    deflate.zlibCompressBound = reinterpret_cast<decltype(&libdeflate_zlib_compress_bound)>(
+        ::dlsym(library, "libdeflate_zlib_compress_bound"));
+    if (deflate.allocCompressor == nullptr || deflate.zlibCompress == nullptr ||
+        deflate.zlibCompressBound == nullptr) {
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+    deflate.compressor = deflate.allocCompressor(compressionLevel);
+    if (deflate.compressor != nullptr) {
+        deflate.compressed.resize(deflate.zlibCompressBound(deflate.compressor, pngRowsSize));
     }
-    png_set_write_fn(png, &out, appendBytes, flushNothing);
-    png_set_IHDR(png, info, screenWidth, screenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) {
-        palette[i] = {screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue};
-    }
-    png_set_PLTE(png, info, palette, 16);
-    // Row filters rarely help an indexed picture; without them writing is faster.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // The pictures are mostly one colour: the fastest compression is small enough.
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int y = 0; y < screenHeight; ++y) {
-        const uint8_t* src = pixels + static_cast<std::size_t>(y) * screenWidth;
-        for (int x = 0; x < screenWidth; x += 2) {
-            const unsigned high = src[x] & 15u;
-            const unsigned low = src[x + 1] & 15u;
-            row[x / 2] = static_cast<png_byte>(high << 4 | low);
-        }
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return deflate.compressor != nullptr;
 }
 
 } // namespace
 
 std::vector<uint8_t> encodePalettePng(const uint8_t* pixels) {
-    std::vector<uint8_t> out;
-    out.reserve(16 * 1024);
-    std::vector<png_byte> row(screenWidth / 2);
-    if (!writeImage(out, pixels, row.data())) {
-        out.clear();
+    Deflate& deflate = lasting<Deflate>();
+    packPngRows(pixels, deflate.rows.get());
+    if (loadDeflate(deflate)) {
+        const std::size_t size =
+            deflate.zlibCompress(deflate.compressor, deflate.rows.get(), pngRowsSize,
+                                 deflate.compressed.data(), deflate.compressed.size());
+        if (size > 0) {
+            return pngFile(deflate.compressed.data(), size);
+        }
     }
-    return out;
+    const std::vector<uint8_t> stored = storedZlib(deflate.rows.get(), pngRowsSize);
+    return pngFile(stored.data(), stored.size());
 }
 
 PictureWritten writePngFile(const std::string& path, const uint8_t* pixels, Placing placing) {
-    const std::vector<uint8_t> png = encodePalettePng(pixels);
-    if (png.empty()) {
-        return {Outcome::because("out of memory"), {}};
-    }
-    return writePictureFile(path, png, placing);
+    return writePictureFile(path, encodePalettePng(pixels), placing);
 }

@@ -50,8 +50,13 @@ class Snapshots final : public Presenter {
         char number[16];
         std::snprintf(number, sizeof number, "%04d.png", ++snapshotCount);
         const std::string path = folder_ + number;
-        const Outcome written =
-            writePictureFile(path, encode_(shown_->pixels.data()), Placing::replace).status;
+        // A screen unchanged since the last snapshot is not encoded again.
+        if (shown_ != encoded_ || !shown_->changed.empty() || png_.empty()) {
+            png_ = encode_(shown_->pixels.data());
+            encoded_ = shown_;
+            shown_->takeChanged();
+        }
+        const Outcome written = writePictureFile(path, png_, Placing::replace).status;
         if (!written.ok()) {
             failed_ = true; // no more snapshots on the way out
             errorLine(name_ + ": cannot write the snapshot " + path + ": " + written.text());
@@ -63,6 +68,8 @@ class Snapshots final : public Presenter {
     std::string folder_;
     std::vector<uint8_t> (*encode_)(const uint8_t* pixels);
     Surface* shown_ = nullptr;
+    Surface* encoded_ = nullptr; // the surface png_ shows, as it was then
+    std::vector<uint8_t> png_;
     bool failed_ = false;
 };
 
