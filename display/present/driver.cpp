@@ -33,9 +33,9 @@ struct DriverState {
     bool terminalKeys = false; // keys from the terminal too while a chart is shown
     bool lineWaiting = false;  // a line read waits for keys: the cursor shows
     void (*closeAction)() = nullptr;
-    std::string noWindowWhy; // why a chart's presenter could not be opened
-    int pictures = 0;        // graphics screens shown so far
-    TextScreen text;
+    std::string noWindowWhy;    // why a chart's presenter could not be opened
+    int pictures = 0;           // graphics screens shown so far
+    TextScreen* text = nullptr; // the whole run's text screen (made only for it)
     console_hooks::Hooks hooks;
 };
 DriverState& driver() {
@@ -88,9 +88,9 @@ void serveRequests() {
 // is shown and the keys that work there.
 std::string screenWords() {
     std::string words;
-    if (!graphicsActive()) {
+    if (!graphicsActive() && driver().text != nullptr) {
         for (int row = 0; row < TextScreen::rows; ++row) {
-            words += driver().text.rowText(row);
+            words += driver().text->rowText(row);
             words += '\n';
         }
         return words;
@@ -163,11 +163,11 @@ int closeChartAtExit(int exitCode) {
 void showCursor() {
     ScreenRect spot;
     if (driver().lineWaiting && !graphicsActive()) {
-        const int left = driver().text.column() * TextScreen::cellWidth;
-        const int bottom = (driver().text.row() + 1) * TextScreen::cellHeight - 1;
+        const int left = driver().text->column() * TextScreen::cellWidth;
+        const int bottom = (driver().text->row() + 1) * TextScreen::cellHeight - 1;
         spot = {left, bottom - 1, left + TextScreen::cellWidth - 1, bottom};
     }
-    driver().presenter->setCursor(spot, static_cast<uint8_t>(driver().text.colour()));
+    driver().presenter->setCursor(spot, static_cast<uint8_t>(driver().text->colour()));
 }
 
 Key presenterKey() {
@@ -202,11 +202,11 @@ void showError(std::string_view report) {
         CloseGraph();
     }
     driver().lineWaiting = false;
-    if (driver().text.column() != 0) {
-        driver().text.lineEnd(); // the report starts a row of its own
+    if (driver().text->column() != 0) {
+        driver().text->lineEnd(); // the report starts a row of its own
     }
-    driver().text.setColour(12);
-    driver().text.write(report);
+    driver().text->setColour(12);
+    driver().text->write(report);
     if (!driver().presenter->watched()) {
         return;
     }
@@ -248,6 +248,7 @@ std::unique_ptr<Presenter> openPresenter(std::string& why) {
 }
 
 void startWholeRun() {
+    driver().text = &lasting<TextScreen>();
     std::string why;
     driver().presenter = openPresenter(why);
     if (driver().presenter == nullptr) {
@@ -261,10 +262,10 @@ void startWholeRun() {
     } else {
         driver().hooks.nextKey = scriptedKey;
     }
-    show(driver().text.surface());
+    show(driver().text->surface());
     driver().hooks.beforeRead = beforeRead;
     driver().hooks.echo = true;
-    driver().hooks.textScreen = &driver().text;
+    driver().hooks.textScreen = driver().text;
     console_hooks::set(driver().hooks);
     setReportScreen(showError);
     addExitHook(endWholeRun);
@@ -311,7 +312,7 @@ void stopGraphics() {
     if (driver().wholeRun) {
         driver().hooks.echo = true;
         console_hooks::set(driver().hooks);
-        show(driver().text.surface());
+        show(driver().text->surface());
         updateTitle();
         return;
     }

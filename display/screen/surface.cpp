@@ -73,7 +73,67 @@ void putPixel(Surface& surface, int x, int y, uint8_t colour) {
 // floor((2*i*m + n) / (2*n)): the pixel nearest the true line, ties toward the
 // end point. The steps whose pixels are on the screen form one range, found
 // directly for the major axis and by bisection for the minor one.
+namespace {
+
+// A horizontal line: the pixels of one row.
+void drawRow(Surface& surface, int y, int x1, int x2, uint8_t colour) {
+    if (y < 0 || y >= screenHeight) {
+        return;
+    }
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), screenWidth - 1);
+    if (left > right) {
+        return;
+    }
+    uint8_t* row = surface.pixels.data() + static_cast<std::size_t>(y) * screenWidth;
+    uint8_t* first = std::find_if(row + left, row + right + 1,
+                                  [colour](uint8_t pixel) { return pixel != colour; });
+    if (first == row + right + 1) {
+        return; // drawn over itself: nothing changed
+    }
+    uint8_t* last = row + right;
+    while (*last == colour) {
+        --last;
+    }
+    std::fill(first, last + 1, colour);
+    surface.touch(static_cast<int>(first - row), y, static_cast<int>(last - row), y);
+}
+
+// A vertical line: one pixel of each row.
+void drawColumn(Surface& surface, int x, int y1, int y2, uint8_t colour) {
+    if (x < 0 || x >= screenWidth) {
+        return;
+    }
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), screenHeight - 1);
+    int changedTop = -1;
+    int changedBottom = -1;
+    uint8_t* pixel = surface.pixels.data() + static_cast<std::size_t>(top) * screenWidth +
+                     static_cast<std::size_t>(x);
+    for (int y = top; y <= bottom; ++y, pixel += screenWidth) {
+        if (*pixel != colour) {
+            *pixel = colour;
+            changedTop = changedTop < 0 ? y : changedTop;
+            changedBottom = y;
+        }
+    }
+    if (changedTop >= 0) {
+        surface.touch(x, changedTop, x, changedBottom);
+    }
+}
+
+} // namespace
+
 void drawLine(Surface& surface, int x1, int y1, int x2, int y2, uint8_t colour) {
+    // The straight lines of frames, grids and bars, directly.
+    if (y1 == y2) {
+        drawRow(surface, y1, x1, x2, colour);
+        return;
+    }
+    if (x1 == x2) {
+        drawColumn(surface, x1, y1, y2, colour);
+        return;
+    }
     const int64_t dx = int64_t{x2} - x1;
     const int64_t dy = int64_t{y2} - y1;
     const bool xMajor = std::abs(dx) >= std::abs(dy);

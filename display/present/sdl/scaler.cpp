@@ -1,12 +1,20 @@
 #include "present/sdl/scaler.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
-bool inside(const ScreenRect& r, int x, int y) {
-    return !r.empty() && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+// The pixels (left..right, y) in one colour, scaled.
+void fillScaled(uint8_t* origin, int pitch, int scale, int y, int left, int right,
+                uint32_t colour) {
+    for (int k = 0; k < scale; ++k) {
+        auto* row = reinterpret_cast<uint32_t*>(
+                        origin + static_cast<std::ptrdiff_t>(y * scale + k) * pitch) +
+                    left * scale;
+        std::fill(row, row + (right - left + 1) * scale, colour);
+    }
 }
 
 } // namespace
@@ -21,9 +29,14 @@ void drawScaled(const Surface& surface, const ScreenRect& rect, uint8_t* origin,
                          static_cast<std::ptrdiff_t>(rect.left) * scale * 4;
         auto* row = reinterpret_cast<uint32_t*>(first);
         const uint8_t* src = pixels + static_cast<std::size_t>(y) * screenWidth;
+        if (scale == 1) {
+            for (int x = rect.left; x <= rect.right; ++x) {
+                *row++ = colours[src[x] & 15];
+            }
+            continue;
+        }
         for (int x = rect.left; x <= rect.right; ++x) {
-            const uint32_t c =
-                inside(cursor, x, y) ? colours[cursorColour & 15] : colours[src[x] & 15];
+            const uint32_t c = colours[src[x] & 15];
             for (int k = 0; k < scale; ++k) {
                 *row++ = c;
             }
@@ -33,5 +46,14 @@ void drawScaled(const Surface& surface, const ScreenRect& rect, uint8_t* origin,
             next += pitch;
             std::memcpy(next, first, rowBytes);
         }
+    }
+    // The cursor over what it covers of the part.
+    const int left = std::max(rect.left, cursor.left);
+    const int right = std::min(rect.right, cursor.right);
+    if (cursor.empty() || left > right) {
+        return;
+    }
+    for (int y = std::max(rect.top, cursor.top); y <= std::min(rect.bottom, cursor.bottom); ++y) {
+        fillScaled(origin, pitch, scale, y, left, right, colours[cursorColour & 15]);
     }
 }

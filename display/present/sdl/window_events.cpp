@@ -79,10 +79,14 @@ void SdlWindow::handleEvents() {
                 break;
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+                // The window surface still holds the picture: shown again
+                // as it is, not drawn again.
+                needsUpdate_ = true;
+                break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED:
                 needsWhole_ = true;
                 break;
             default:

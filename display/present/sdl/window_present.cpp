@@ -50,8 +50,13 @@ bool SdlWindow::present() {
     const ScreenRect changed = shown_->takeChanged();
     const ScreenRect cursor = blinkOn_ ? cursorSpot_ : ScreenRect{};
     bool whole = needsWhole_;
+    const bool update = needsUpdate_;
     needsWhole_ = false;
+    needsUpdate_ = false;
     if (!whole && changed.empty() && cursor == cursorDrawn_) {
+        if (update) {
+            sdl.UpdateWindowSurface(window_);
+        }
         return false;
     }
     SDL_Surface* surface = sdl.GetWindowSurface(window_);
@@ -122,7 +127,7 @@ bool SdlWindow::present() {
     }
     damage_.markShown(*shown_, drawn);
     cursorDrawn_ = cursor;
-    if (whole) {
+    if (whole || update) {
         sdl.UpdateWindowSurface(window_);
     } else {
         sdl.UpdateWindowSurfaceRects(window_, places.data(), count);

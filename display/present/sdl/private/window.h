@@ -55,7 +55,8 @@ class SdlWindow final : public Presenter {
     Surface* shown_ = nullptr;
     int connectionFd_ = -1; // the display connection's descriptor, -1 where SDL gives none
 
-    bool needsWhole_ = true; // the window lost its content (expose, resize) or shows a new surface
+    bool needsWhole_ = true;   // the window lost its content (a resize) or shows a new surface
+    bool needsUpdate_ = false; // the window is to show its surface again (an expose)
     int64_t frameNs_ = 1'000'000'000 / 60;
     int64_t changedSinceNs_ = 0;   // the first change not shown yet, while drawing; 0 none
     int64_t titleRestoreAtNs_ = 0; // when a message in the title gives way to the title; 0 none
