@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -68,8 +69,25 @@ void packPngRows(const uint8_t* pixels, uint8_t* rows) {
     for (int y = 0; y < screenHeight; ++y) {
         *rows++ = 0; // filter type None
         const uint8_t* src = pixels + static_cast<std::size_t>(y) * screenWidth;
-        for (int x = 0; x < screenWidth; x += 2) {
-            *rows++ = static_cast<uint8_t>((src[x] & 15u) << 4 | (src[x + 1] & 15u));
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight pixels at a time, without a branch: in each 16-bit lane
+            // (p0 | p1 << 8) the low byte becomes p0 << 4 | p1, and the four
+            // low bytes are gathered.
+            for (int x = 0; x < screenWidth; x += 8) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, src + x, 8);
+                eight &= 0x0F0F0F0F0F0F0F0Full;
+                uint64_t packed = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFull;
+                packed = (packed | (packed >> 8)) & 0x0000FFFF0000FFFFull;
+                packed |= packed >> 16;
+                const auto four = static_cast<uint32_t>(packed);
+                std::memcpy(rows, &four, 4);
+                rows += 4;
+            }
+        } else {
+            for (int x = 0; x < screenWidth; x += 2) {
+                *rows++ = static_cast<uint8_t>((src[x] & 15u) << 4 | (src[x + 1] & 15u));
+            }
         }
     }
 }
