@@ -12,9 +12,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <dirent.h>
-#include <map>
 #include <png.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     PictureBundle bundle;
-    std::map<std::vector<uint8_t>, uint32_t> seen;
+    std::unordered_map<std::string, uint32_t> seen; // each distinct picture's rows
     for (const std::string& name : pngFiles(folder)) {
         Decoded picture;
         if (!decode(folder + "/" + name, picture) ||
@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         bundle.width = picture.width;
         bundle.height = picture.height;
         bundle.palette = picture.palette;
-        auto [at, added] = seen.emplace(picture.rows, static_cast<uint32_t>(seen.size()));
+        auto [at, added] = seen.emplace(std::string(picture.rows.begin(), picture.rows.end()),
+                                        static_cast<uint32_t>(seen.size()));
         if (added) {
             bundle.pictures.push_back(std::move(picture.rows));
         }
