@@ -41,14 +41,14 @@ struct Encoder {
 };
 
 // The PNG file's bytes of picture `rows`.
-void encode(const PictureBundle& bundle, const std::vector<uint8_t>& rows, Encoder& encoder,
+void encode(const PictureBundle& bundle, const uint8_t* rows, Encoder& encoder,
             std::vector<uint8_t>& out) {
     const std::size_t rowBytes = bundle.rowBytes();
     encoder.raw.resize((rowBytes + 1) * bundle.height);
     for (uint32_t y = 0; y < bundle.height; ++y) {
         uint8_t* row = encoder.raw.data() + (rowBytes + 1) * y;
         row[0] = 0;
-        std::memcpy(row + 1, rows.data() + rowBytes * y, rowBytes);
+        std::memcpy(row + 1, rows + rowBytes * y, rowBytes);
     }
     encoder.compressed.resize(
         libdeflate_zlib_compress_bound(encoder.compressor, encoder.raw.size()));

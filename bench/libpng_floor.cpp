@@ -33,8 +33,7 @@ extern "C" void onPngError(png_structp png, png_const_charp message) {
 }
 
 // The PNG file's bytes of picture `rows`; false on libpng's error.
-bool encode(const PictureBundle& bundle, const std::vector<uint8_t>& rows,
-            std::vector<uint8_t>& out) {
+bool encode(const PictureBundle& bundle, const uint8_t* rows, std::vector<uint8_t>& out) {
     out.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -55,7 +54,7 @@ bool encode(const PictureBundle& bundle, const std::vector<uint8_t>& rows,
     png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (uint32_t y = 0; y < bundle.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(rows.data() + bundle.rowBytes() * y));
+        png_write_row(png, const_cast<png_bytep>(rows + bundle.rowBytes() * y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

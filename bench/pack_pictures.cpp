@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     PictureBundle bundle;
+    std::vector<std::vector<uint8_t>> pictures;
     std::unordered_map<std::string, uint32_t> seen; // each distinct picture's rows
     for (const std::string& name : pngFiles(folder)) {
         Decoded picture;
@@ -116,13 +117,16 @@ int main(int argc, char** argv) {
         auto [at, added] = seen.emplace(std::string(picture.rows.begin(), picture.rows.end()),
                                         static_cast<uint32_t>(seen.size()));
         if (added) {
-            bundle.pictures.push_back(std::move(picture.rows));
+            pictures.push_back(std::move(picture.rows));
         }
         bundle.files.push_back(at->second);
     }
     if (bundle.files.empty()) {
         std::fprintf(stderr, "pack_pictures: no PNG files in %s\n", folder.c_str());
         return 1;
+    }
+    for (const std::vector<uint8_t>& picture : pictures) {
+        bundle.pictures.push_back(picture.data());
     }
     const std::string bytes = picture_bundle::encode(bundle);
     std::FILE* out = std::fopen(argv[2], "wb");

@@ -11,19 +11,25 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 struct PictureBundle {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> palette;               // RGB triples
-    std::vector<uint32_t> files;                // the picture each file shows, in the run's order
-    std::vector<std::vector<uint8_t>> pictures; // packed rows, one after the other
+    std::vector<uint8_t> palette; // RGB triples
+    std::vector<uint32_t> files;  // the picture each file shows, in the run's order
+    // Each picture's packed rows, one after the other; read() points them into
+    // the file, mapped for the rest of the run.
+    std::vector<const uint8_t*> pictures;
 
     std::size_t rowBytes() const { return (width + 1) / 2; }
+    std::size_t pictureBytes() const { return rowBytes() * height; }
 };
 
 namespace picture_bundle {
@@ -47,46 +53,51 @@ inline std::string encode(const PictureBundle& bundle) {
     for (uint32_t picture : bundle.files) {
         put(out, picture);
     }
-    for (const std::vector<uint8_t>& picture : bundle.pictures) {
-        out.append(picture.begin(), picture.end());
+    for (const uint8_t* picture : bundle.pictures) {
+        out.append(picture, picture + bundle.pictureBytes());
     }
     return out;
 }
 
-// Reads a bundle; false, with `problem` set, when the file is not one.
+// Reads a bundle, the file mapped whole at once (the pictures are not
+// copied); false, with `problem` set, when the file is not one.
 inline bool read(const char* path, PictureBundle& bundle, std::string& problem) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        problem = std::string("cannot open ") + path;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_size < 8) {
+        problem = std::string("cannot read ") + path;
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
-    std::string bytes;
-    char buffer[1 << 16];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        bytes.append(buffer, got);
+    const std::size_t size = static_cast<std::size_t>(status.st_size);
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) {
+        problem = std::string("cannot map ") + path;
+        return false;
     }
-    std::fclose(file);
-    std::size_t at = 0;
-    bool ok = bytes.size() >= sizeof magic && std::memcmp(bytes.data(), magic, sizeof magic) == 0;
-    at = sizeof magic;
+    const auto* bytes = static_cast<const uint8_t*>(mapped);
+    bool ok = std::memcmp(bytes, magic, sizeof magic) == 0;
+    std::size_t at = sizeof magic;
     auto take = [&](uint32_t& value) {
-        if (!ok || bytes.size() - at < 4) {
+        if (!ok || size - at < 4) {
             ok = false;
             return;
         }
-        value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
-        }
+        value = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                static_cast<uint32_t>(bytes[at + 3]) << 24;
         at += 4;
     };
     uint32_t colours = 0, distinct = 0, count = 0;
     take(bundle.width);
     take(bundle.height);
     take(colours);
-    ok = ok && colours <= 256 && bytes.size() - at >= colours * 3;
+    ok = ok && colours <= 256 && size - at >= colours * 3;
     if (ok) {
-        bundle.palette.assign(bytes.begin() + at, bytes.begin() + at + colours * 3);
+        bundle.palette.assign(bytes + at, bytes + at + colours * 3);
         at += colours * 3;
     }
     take(distinct);
@@ -99,14 +110,14 @@ inline bool read(const char* path, PictureBundle& bundle, std::string& problem) 
         ok = ok && picture < distinct;
         bundle.files.push_back(picture);
     }
-    const std::size_t size = bundle.rowBytes() * bundle.height;
-    ok = ok && bytes.size() - at == size * distinct;
+    ok = ok && size - at == bundle.pictureBytes() * distinct;
     for (uint32_t i = 0; ok && i < distinct; ++i) {
-        bundle.pictures.emplace_back(bytes.begin() + at, bytes.begin() + at + size);
-        at += size;
+        bundle.pictures.push_back(bytes + at);
+        at += bundle.pictureBytes();
     }
     if (!ok) {
         problem = std::string(path) + " is not a picture bundle";
+        ::munmap(mapped, size);
     }
     return ok;
 }

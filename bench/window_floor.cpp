@@ -22,7 +22,7 @@ namespace {
 // The picture's palette numbers, one a pixel.
 std::vector<uint8_t> unpack(const PictureBundle& bundle, uint32_t picture) {
     std::vector<uint8_t> pixels(static_cast<std::size_t>(bundle.width) * bundle.height);
-    const std::vector<uint8_t>& rows = bundle.pictures[picture];
+    const uint8_t* rows = bundle.pictures[picture];
     for (uint32_t y = 0; y < bundle.height; ++y) {
         for (uint32_t x = 0; x < bundle.width; ++x) {
             const uint8_t packed = rows[bundle.rowBytes() * y + x / 2];
