@@ -1,10 +1,15 @@
 // Both programs' command line, end to end: --help, --version, unknown
 // arguments, and the help against the built man page.
+//
+//   command_line_tests BIRTH_TABLES ORGAN_PICTURES [MAN_DIR]
+//
+// The programs' paths (and the folder of their built man pages, where the
+// build makes them) are given at run time.
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <set>
 #include <sstream>
 
@@ -14,7 +19,8 @@ struct Program {
     std::string name;
     std::string path;
 };
-const Program programs[] = {{"birth-tables", BIRTH_TABLES}, {"organ-pictures", ORGAN_PICTURES}};
+std::vector<Program> programs;
+std::string manDir; // empty: no man pages built
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -80,9 +86,6 @@ TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
     }
 }
 
-// The man pages are built with ORGANCLOCK_INSTALL_DATA.
-#ifdef MAN_DIR
-
 // The lines of the section under `heading`, up to the next line that starts
 // in column 0 (the man page) or the next empty line (the help).
 std::vector<std::string> section(const std::string& text, const std::string& heading,
@@ -106,25 +109,68 @@ struct Entry {
     std::string text; // blanks made single; the man page's hyphenation undone
 };
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string withoutLeading(const std::string& text, char c) {
+    const std::size_t start = text.find_first_not_of(c);
+    return start == std::string::npos ? "" : text.substr(start);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A term of the help: indented by 2, words of non-blanks with single blanks
+// between them, then the end of the line or 2 or more blanks and its text.
+bool helpTerm(const std::string& line, Entry& entry) {
+    if (line.size() < 3 || line[0] != ' ' || line[1] != ' ' || isBlank(line[2])) {
+        return false;
+    }
+    std::size_t end = 3;
+    while (end < line.size() &&
+           (!isBlank(line[end]) ||
+            (line[end] == ' ' && end + 1 < line.size() && !isBlank(line[end + 1])))) {
+        ++end;
+    }
+    const std::string rest = line.substr(end);
+    if (!rest.empty() && rest.rfind("  ", 0) != 0) {
+        return false;
+    }
+    entry = {line.substr(2, end - 2), withoutLeading(rest, ' ')};
+    return true;
+}
+
+// A term of the man page: indented by 7, the rest of its line.
+bool manTerm(const std::string& line, Entry& entry) {
+    if (line.size() < 8 || line.compare(0, 7, "       ") != 0 || isBlank(line[7])) {
+        return false;
+    }
+    entry = {line.substr(7), ""};
+    return true;
+}
+
 // Terms and their texts: in the help a term is indented by 2 and its text
 // follows after 2 or more blanks; in the man page a term is indented by 7 and
 // its text is on the lines below.
 std::vector<Entry> entries(const std::vector<std::string>& section, bool manPage) {
-    static const std::regex helpTerm("^  (\\S(?:\\S| \\S)*)(?:  +(.*))?$");
-    static const std::regex manTerm("^       (\\S.*)$");
     std::vector<Entry> result;
     for (const std::string& line : section) {
-        std::smatch m;
-        if (std::regex_match(line, m, manPage ? manTerm : helpTerm)) {
-            result.push_back({m[1], manPage ? "" : std::string(m[2])});
+        Entry entry;
+        if (manPage ? manTerm(line, entry) : helpTerm(line, entry)) {
+            result.push_back(entry);
         } else if (!result.empty()) {
             std::string& text = result.back().text;
-            text += (text.empty() ? "" : " ") + std::regex_replace(line, std::regex("^ +"), "");
+            text += (text.empty() ? "" : " ") + withoutLeading(line, ' ');
         }
     }
     for (Entry& e : result) {
-        e.text = std::regex_replace(e.text, std::regex("\u2010 "), "");
-        e.text = std::regex_replace(e.text, std::regex(" +$"), "");
+        e.text = replaceAll(e.text, "\u2010 ", "");
+        e.text.erase(e.text.find_last_not_of(' ') + 1);
     }
     return result;
 }
@@ -133,7 +179,7 @@ std::vector<Entry> entries(const std::vector<std::string>& section, bool manPage
 std::set<std::string> names(const std::vector<Entry>& entries) {
     std::set<std::string> result;
     for (const Entry& e : entries) {
-        std::istringstream in(std::regex_replace(e.term, std::regex(","), " "));
+        std::istringstream in(replaceAll(e.term, ",", " "));
         for (std::string name; in >> name;) {
             result.insert(name);
         }
@@ -142,13 +188,16 @@ std::set<std::string> names(const std::vector<Entry>& entries) {
 }
 
 TEST(CommandLine, HelpAndManPageAgree) {
+    if (manDir.empty()) {
+        GTEST_SKIP() << "no man pages in this build";
+    }
     for (const Program& p : programs) {
         SCOPED_TRACE(p.name);
         RunOptions options;
         options.env["MANWIDTH"] = "80";
         options.env["LC_ALL"] = "C.UTF-8";
         RunResult man =
-            runProgram({"man", "--warnings", "-l", MAN_DIR "/" + p.name + ".1.gz"}, "", options);
+            runProgram({"man", "--warnings", "-l", manDir + "/" + p.name + ".1.gz"}, "", options);
         ASSERT_EQ(man.exitCode, 0) << man.err;
         EXPECT_EQ(man.err, "");
         std::string helpText = help(p).out;
@@ -172,6 +221,15 @@ TEST(CommandLine, HelpAndManPageAgree) {
     }
 }
 
-#endif
-
 } // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: command_line_tests BIRTH_TABLES ORGAN_PICTURES [MAN_DIR]\n");
+        return 2;
+    }
+    programs = {{"birth-tables", argv[1]}, {"organ-pictures", argv[2]}};
+    manDir = argc == 4 ? argv[3] : "";
+    return RUN_ALL_TESTS();
+}

@@ -21,8 +21,8 @@ TEST(PngFormat, RowsPackTwoPixelsAByte) {
         const uint8_t* row = rows.data() + y * 321;
         wrong += row[0] != 0;
         for (std::size_t x = 0; x < 640; x += 2) {
-            const auto expected =
-                static_cast<uint8_t>((pixels[y * 640 + x] & 15) << 4 | (pixels[y * 640 + x + 1] & 15));
+            const auto expected = static_cast<uint8_t>((pixels[y * 640 + x] & 15) << 4 |
+                                                       (pixels[y * 640 + x + 1] & 15));
             wrong += row[1 + x / 2] != expected;
         }
     }
