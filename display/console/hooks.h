@@ -49,6 +49,9 @@ bool readAvailable();
 // the next key, blocking; the program ends with run-time error 100 at the
 // end of input.
 Key takeInputKey(KeyBytes form);
+// The program's end with run-time error 100 where standard input has nothing
+// more: its end, or why it could not be read.
+[[noreturn]] void endOfInput();
 
 // A task run once, the first time input is awaited that is not there yet:
 // work that can be done while the user reads and types.
