@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -19,6 +20,7 @@ struct InputState {
     std::string bytes;         // read from standard input, not yet taken
     std::size_t pos = 0;       // first byte not yet taken
     bool ended = false;        // standard input has reached its end
+    int readError = 0;         // why standard input could not be read (errno), where it could not
     bool skipLineFeed = false; // a CR ended the last line or key: a following LF belongs to it
     void (*idleTask)() = nullptr;
     std::size_t untaken() const { return bytes.size() - pos; }
@@ -58,6 +60,9 @@ bool readOnce() {
     }
     if (n < 0 && errno == EAGAIN) {
         return true;
+    }
+    if (n < 0) {
+        in().readError = errno;
     }
     in().ended = true;
     return false;
@@ -232,6 +237,10 @@ void useBytes(std::string_view bytes) {
 }
 
 void endOfInput() {
+    if (in().readError != 0) {
+        runtimeError(RuntimeError::endOfInput, std::string("standard input cannot be read: ") +
+                                                   std::strerror(in().readError));
+    }
     runtimeError(RuntimeError::endOfInput, "end of input");
 }
 

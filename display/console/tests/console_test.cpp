@@ -4,9 +4,12 @@
 #include "child.h"
 #include "console/console.h"
 #include "console_cases.h"
+#include "system/os.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -60,6 +63,68 @@ TEST(ConsoleEnds, MalformedNumbersAndTheEndOfInput) {
         EXPECT_EQ(o.exitCode, c.exitCode);
         EXPECT_EQ(o.out, "before");
         EXPECT_EQ(o.err.substr(0, 18), "Runtime error " + std::to_string(c.exitCode) + "\n");
+    }
+}
+
+// A read of standard input that fails with EIO: the first gives "12\n".
+ssize_t failingRead(int, void* data, std::size_t size) {
+    static bool answered = false;
+    if (!answered && size >= 3) {
+        answered = true;
+        std::memcpy(data, "12\n", 3);
+        return 3;
+    }
+    errno = EIO;
+    return -1;
+}
+
+// Standard input that cannot be read ends the program as its end does, with
+// run-time error 100, and says why.
+TEST(ConsoleEnds, AReadErrorIsNamed) {
+    struct Case {
+        const char* name;
+        bool folder; // standard input is a folder; else its reads fail with EIO
+        std::function<void()> read;
+        std::string shown;
+        std::string why;
+    };
+    const std::string isAFolder = "standard input cannot be read: Is a directory";
+    const std::string eio = "standard input cannot be read: Input/output error";
+    const Case cases[] = {
+        {"a folder, at a number", true, [] { readNumber(); }, "", isAFolder},
+        {"a folder, at a line", true, [] { readText(15); }, "", isAFolder},
+        {"a folder, at a key", true, [] { readKey(); }, "", isAFolder},
+        {"EIO after an answer, at a number", false,
+         [] {
+             console_cases::show(readNumber());
+             readNumber();
+         },
+         "12 ", eio},
+        {"EIO after an answer, at a key", false,
+         [] {
+             console_cases::show(readNumber());
+             readKey();
+         },
+         "12 ", eio},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.stdinFile = c.folder ? "/" : "";
+        const bool folder = c.folder;
+        const std::function<void()>& read = c.read;
+        RunResult o = runConsole(
+            "",
+            [folder, &read] {
+                if (!folder) {
+                    os::calls.read = failingRead;
+                }
+                read();
+            },
+            options);
+        EXPECT_EQ(o.exitCode, 100);
+        EXPECT_EQ(o.out, c.shown);
+        EXPECT_EQ(o.err, "Runtime error 100\n" + c.why + "\n");
     }
 }
 
