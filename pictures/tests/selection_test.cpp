@@ -55,7 +55,8 @@ TEST(Selection, BoxMovesAndWraps) {
         {"GI's year, arrow ends the wait", 1903, 1900, up, 3, 12},
         {"GI's year, then down", 1903, 1900, x + x + down, 5, 2},
         // A terminal's keys are whole keys: 0 and a scan code, none of them Esc.
-        {"PageDown moves nothing", 1990, 1984, x + down + "\x1b[6~", 6, 5},
+        {"PageDown moves nothing, the next Down moves on", 1990, 1984, x + down + "\x1b[6~" + down,
+         8, 6},
         {"Home, End, PgUp, Ins, Del, F1, F5, F11 move nothing", 1990, 1984,
          x + "\x1b[1~\x1b[4~\x1b[5~\x1b[2~\x1b[3~\x1bOP\x1b[15~\x1b[23~", 18, 4},
         {"Shift+Down is Down", 1990, 1984, x + "\x1b[1;2B", 4, 5},
