@@ -1,6 +1,6 @@
 // The console's reading rules and ends, each case run in a child process
-// whose standard input is its script and whose output is collected; and its
-// colours on a terminal.
+// whose standard input is its script and whose output is collected; keys
+// typed on a terminal with pauses; and its colours on a terminal.
 #include "child.h"
 #include "console/console.h"
 #include "console_cases.h"
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +66,54 @@ TEST(ConsoleEnds, MalformedNumbersAndTheEndOfInput) {
         EXPECT_EQ(o.out, "before");
         EXPECT_EQ(o.err.substr(0, 18), "Runtime error " + std::to_string(c.exitCode) + "\n");
     }
+}
+
+// Keys typed on a terminal with pauses: an ESC with nothing after it for 30
+// ms is Esc, and so is a sequence's wait for each further byte.
+TEST(ConsoleReading, KeysOnATerminalWaitForTheirSequences) {
+    RunOptions onATerminal;
+    onATerminal.terminal = true;
+    Child child(
+        [] {
+            for (int i = 0; i < 9; ++i) {
+                console_cases::show(readKey());
+            }
+            endProgram(0);
+        },
+        onATerminal);
+    auto inKeyMode = [&child] {
+        for (int i = 0; i < 400; ++i) {
+            termios t{};
+            ::tcgetattr(child.terminal(), &t);
+            if ((t.c_lflag & ICANON) == 0) {
+                return true;
+            }
+            ::usleep(5000);
+        }
+        return false;
+    };
+    auto typeSlowly = [&child](const std::string& text, int pauseMs) {
+        for (char c : text) {
+            ASSERT_TRUE(child.send(std::string(1, c)));
+            ::usleep(static_cast<useconds_t>(pauseMs) * 1000);
+        }
+    };
+    // ESC, then [ B 300 ms later: Esc, [, B.
+    ASSERT_TRUE(inKeyMode());
+    typeSlowly("\x1b[B", 300);
+    ASSERT_TRUE(child.waitFor("27 91 66 ")) << child.output();
+    // ESC [ 1, then ~ 300 ms later: the cut sequence dropped, then ~ and x.
+    ASSERT_TRUE(inKeyMode());
+    ASSERT_TRUE(child.send("\x1b[1"));
+    ::usleep(300'000);
+    ASSERT_TRUE(child.send("~x"));
+    ASSERT_TRUE(child.waitFor("66 126 120 ")) << child.output();
+    // F5's five bytes 12 ms apart, 48 ms in all: one key; then Up at once.
+    ASSERT_TRUE(inKeyMode());
+    typeSlowly("\x1b[15~", 12);
+    ASSERT_TRUE(child.send("\x1b[A"));
+    ASSERT_TRUE(child.waitFor("0 63 0 72 ")) << child.output();
+    EXPECT_EQ(child.finish().exitCode, 0);
 }
 
 // A read of standard input that fails with EIO: the first gives "12\n".
