@@ -108,6 +108,8 @@ inline std::vector<ReadingCase> numbersAndPendingLines() {
              show(readNumber());
          },
          "72 3 "},
+        {"a pasted answer's marks are dropped from it", "\x1b[200~1950\x1b[201~\n",
+         [] { show(readNumber()); }, "1950 "},
         {"a lone ESC stays in a line", "\x1bx\x1b\n", [] { showText(readText(15)); }, "\x1bx\x1b"},
         {"keys come after the pending line", "2000\nab\ncd\nef\n",
          [] {

@@ -112,6 +112,9 @@ const KeyCase sequenceCases[] = {
     droppedCase("an intermediate byte", "\x1b[2 q", false, 5),
     droppedCase("the keypad's Enter, application mode", "\x1bOM", false, 3),
     droppedCase("the Linux console, not F1..F5", "\x1b[[Z", false, 4),
+    droppedCase("a paste's start mark", "\x1b[200~", false, 6),
+    droppedCase("xterm's modifyOtherKeys", "\x1b[27;5;9~", false, 9),
+    droppedCase("a CSI u key", "\x1b[97;5u", false, 7),
     // Broken by a byte outside the ranges: dropped up to that byte.
     droppedCase("broken by a line end", "\x1b[1\n", false, 3),
     droppedCase("broken by an ESC", "\x1b[1;5\x1b[A", false, 5),
