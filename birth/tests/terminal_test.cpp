@@ -11,14 +11,15 @@
 
 namespace {
 
-// birth-tables in a child on a terminal of its own, with snapshots.
+// birth-tables in a child on a terminal of its own, with snapshots; `base`
+// adds to its environment (an lp of the test's own, say).
 struct Terminal {
     TempDir snapshots;
     Child child;
 
-    Terminal() : child([] { execProgram({birthTables}); }, options(snapshots)) {}
-    static RunOptions options(const TempDir& snapshots) {
-        RunOptions o;
+    explicit Terminal(RunOptions base = {})
+        : child([] { execProgram({birthTables}); }, options(snapshots, std::move(base))) {}
+    static RunOptions options(const TempDir& snapshots, RunOptions o) {
         o.terminal = true;
         o.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
         o.env["NO_COLOR"] = unsetVariable;
@@ -102,4 +103,66 @@ TEST(Terminal, InterruptsRestoreTheTerminal) {
         EXPECT_NE(after.c_lflag & ICANON, 0u);
         EXPECT_NE(after.c_lflag & ECHO, 0u);
     }
+}
+
+TEST(Terminal, ASequenceIsOneKeyOnTheYearChart) {
+    // Each key as terminals send it, after the key that clears the chart:
+    // none is Esc, so Esc and a key close the chart, and the next answer,
+    // the day, is 5.
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"Home", "\x1b[1~"},
+        {"Home, xterm", "\x1b[H"},
+        {"End", "\x1b[4~"},
+        {"PgUp", "\x1b[5~"},
+        {"PgDn", "\x1b[6~"},
+        {"Del", "\x1b[3~"},
+        {"F1", "\x1bOP"},
+        {"F5", "\x1b[15~"},
+        {"F11", "\x1b[23~"},
+        {"F12, no key", "\x1b[24~"},
+        {"Ctrl+Right", "\x1b[1;5C"},
+        {"Alt+Left", "\x1b[1;3D"},
+        {"Shift+Tab", "\x1b[Z"},
+        {"F1, the Linux console", "\x1b[[A"},
+        {"Ctrl+Home, no key", "\x1b[1;5H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal t;
+        ASSERT_TRUE(t.waitFor("Year of Birth = "));
+        t.type("1950\n1\n1\n0\n2000\n");
+        ASSERT_TRUE(t.inKeyMode());
+        t.type("x");
+        t.type(c.bytes);
+        t.type("\x1b");
+        t.type("z");
+        ASSERT_TRUE(t.waitFor("   Day   = ")) << t.screen();
+        t.type("5\n1\nName\nFamily\nn\n");
+        EXPECT_TRUE(t.waitFor("from 5.1.2000")) << t.screen();
+        t.type("\n" + hourRun);
+        EXPECT_EQ(t.exitCode(), 0) << t.screen();
+    }
+}
+
+TEST(Terminal, ASequenceTypedIntoALineIsDroppedFromIt) {
+    // Arrows and other such keys typed into answers on the terminal: the year
+    // 19 Left 50, the chart's year 20 Right 00, the name An Left na Del, the
+    // family name Smith Ctrl+Left.
+    StandInPrinter lp;
+    Terminal t(lp.options);
+    ASSERT_TRUE(t.waitFor("Year of Birth = "));
+    t.type("19\x1b[D50\n1\x1b[A\n1\n0\n20\x1bOC00\n");
+    ASSERT_TRUE(t.inKeyMode()) << t.screen();
+    t.type("x\x1b");
+    t.type("z");
+    ASSERT_TRUE(t.waitFor("   Day   = ")) << t.screen();
+    t.type("1\n1\nAn\x1b[Dna\x1b[3~\nSmith\x1b[1;5D\nP\n");
+    EXPECT_TRUE(t.waitFor("1.1.1950")) << t.screen();
+    EXPECT_TRUE(t.waitFor("from 1.1.2000")) << t.screen();
+    t.type("\n" + hourRun);
+    EXPECT_EQ(t.exitCode(), 0) << t.screen();
+    EXPECT_EQ(lp.job().substr(0, 27), "Name: Anna\r\nFamily: Smith\r\n");
 }

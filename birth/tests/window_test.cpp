@@ -104,6 +104,19 @@ TEST(WholeRunInTheWindow, TypedLinesAreEditedAsTyped) {
               "Name: Ивня\r\nFamily: " + std::string(22, 'b') + "\r\n");
 }
 
+TEST(WholeRunInTheWindow, KeysWithoutACharacterAreDroppedFromATypedLine) {
+    // Scripted as keys typed into the window: the year of birth 19 PgDn 50,
+    // the name Ив Left ан F12 Ctrl+Home.
+    StandInPrinter lp;
+    const std::string input = "19\x1b[6~50\n1\n1\n0\n2000\n" + yearChartKeys + "1\n1\n" +
+                              "Ив\x1b[Dан\x1b[24~\x1b[1;5H\nFamily\nP\n\n" + hourRun;
+    auto run = runInWindow(input, lp.options);
+    EXPECT_EQ(run->result.exitCode, 0) << run->result.err;
+    const std::string printed = lp.job();
+    EXPECT_EQ(printed.substr(0, printed.find("\r\n") + 2), "Name: Иван\r\n");
+    EXPECT_NE(printed.find("1.1.1950"), std::string::npos) << printed;
+}
+
 TEST(WholeRunInTheWindow, ATypedLineTakesAtMost255Characters) {
     const std::string input =
         typicalEntry + yearChartKeys + "1\n1\n" + std::string(300, 'x') + "\n";

@@ -40,15 +40,19 @@ void set(const Hooks& hooks);
 const Hooks& current();
 
 // What the driver may take from standard input itself, while a chart is shown:
-// a key from the bytes already read from the terminal, if any (a lone ESC at
-// the end waits a moment for the rest of a sequence);
+// a key from the bytes already read from the terminal, if any (an ESC or a
+// sequence not yet ended at the end waits a moment for each further byte; a
+// sequence that gives no key is dropped);
 bool takeBufferedKey(Key& key);
 // what standard input has now, read without blocking; false at its end with
 // nothing left;
 bool readAvailable();
 // the next key, blocking; the program ends with run-time error 100 at the
-// end of input.
+// end of input;
 Key takeInputKey(KeyBytes form);
+// the program's end with run-time error 100 where standard input has nothing
+// more: "end of input", or why it could not be read.
+[[noreturn]] void endOfInput();
 
 // A task run once, the first time input is awaited that is not there yet:
 // work that can be done while the user reads and types.

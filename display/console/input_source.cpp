@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,7 @@ struct InputState {
     std::string bytes;         // read from standard input, not yet taken
     std::size_t pos = 0;       // first byte not yet taken
     bool ended = false;        // standard input has reached its end
+    int readError = 0;         // why standard input could not be read (errno), where it could not
     bool skipLineFeed = false; // a CR ended the last line or key: a following LF belongs to it
     void (*idleTask)() = nullptr;
     std::size_t untaken() const { return bytes.size() - pos; }
@@ -26,8 +29,15 @@ InputState& in() {
     return lasting<InputState>();
 }
 
-// On a terminal a lone ESC waits this long for the rest of an arrow's sequence.
+// On a terminal an ESC waits this long for the rest of a key's sequence, and
+// each further byte of the sequence as long again.
 constexpr int terminalEscWaitMs = 30;
+
+// How long a key's sequence waits for its next byte: forever where standard
+// input is no terminal.
+int sequenceWaitMs() {
+    return terminal::inputIsTerminal() ? terminalEscWaitMs : -1;
+}
 
 void compact() {
     if (in().pos > 4096 && in().pos * 2 > in().bytes.size()) {
@@ -50,6 +60,9 @@ bool readOnce() {
     }
     if (n < 0 && errno == EAGAIN) {
         return true;
+    }
+    if (n < 0) {
+        in().readError = errno;
     }
     in().ended = true;
     return false;
@@ -101,22 +114,25 @@ void dropPairedLineFeed(bool block) {
     }
 }
 
-// Decodes one key; the first byte must be there already. Where the key may go
-// on, waits `escWaitMs` (forever when negative) for its further bytes.
-Key decodeNext(int escWaitMs, KeyBytes form) {
+// Decodes the key at the first untaken byte, which must be there already,
+// without taking it. Where the key may go on, waits `waitMs` (forever when
+// negative) for each further byte; past that the bytes are taken as they are.
+DecodedKey decodeNext(int waitMs, KeyBytes form) {
     for (;;) {
-        std::string_view rest = std::string_view(in().bytes).substr(in().pos);
-        bool complete = in().ended;
-        DecodedKey decoded = decodeKey(rest, complete, form);
-        if (decoded.length == 0 && !ensureBytes(rest.size() + 1, escWaitMs)) {
-            decoded = decodeKey(std::string_view(in().bytes).substr(in().pos), true, form);
-        }
+        const std::string_view rest = std::string_view(in().bytes).substr(in().pos);
+        const DecodedKey decoded = decodeKey(rest, in().ended, form);
         if (decoded.length > 0) {
-            in().pos += decoded.length;
-            in().skipLineFeed = decoded.carriageReturn;
-            return decoded.key;
+            return decoded;
+        }
+        if (!ensureBytes(rest.size() + 1, waitMs)) {
+            return decodeKey(std::string_view(in().bytes).substr(in().pos), true, form);
         }
     }
+}
+
+void take(const DecodedKey& decoded) {
+    in().pos += decoded.length;
+    in().skipLineFeed = decoded.carriageReturn;
 }
 
 } // namespace
@@ -129,11 +145,25 @@ bool startLine() {
 }
 
 int peekLineByte() {
-    if (!ensureBytes(1, -1)) {
-        return -1;
+    for (;;) {
+        if (!ensureBytes(1, -1)) {
+            return -1;
+        }
+        const auto c = static_cast<unsigned char>(in().bytes[in().pos]);
+        if (c == '\n' || c == '\r') {
+            return -1;
+        }
+        if (c != keys::esc) {
+            return c;
+        }
+        // A key's sequence typed into the line (an arrow, say) is dropped
+        // from it, as the window drops such keys from a line; a lone ESC stays.
+        const DecodedKey decoded = decodeNext(sequenceWaitMs(), KeyBytes::single);
+        if (!decoded.sequence) {
+            return c;
+        }
+        in().pos += decoded.length;
     }
-    const char c = in().bytes[in().pos];
-    return c == '\n' || c == '\r' ? -1 : static_cast<unsigned char>(c);
 }
 
 void takeByte() {
@@ -153,27 +183,38 @@ Key takeKey(KeyBytes form) {
     if (temporary) {
         terminal::setKeyMode(true);
     }
-    dropPairedLineFeed(true);
-    if (!ensureBytes(1, -1)) {
-        if (temporary) {
-            terminal::setKeyMode(false);
+    for (;;) {
+        dropPairedLineFeed(true);
+        if (!ensureBytes(1, -1)) {
+            if (temporary) {
+                terminal::setKeyMode(false);
+            }
+            endOfInput();
         }
-        runtimeError(RuntimeError::endOfInput, "end of input");
+        const DecodedKey decoded = decodeNext(sequenceWaitMs(), form);
+        take(decoded);
+        if (!decoded.none) {
+            if (temporary) {
+                terminal::setKeyMode(false);
+            }
+            return decoded.key;
+        }
     }
-    Key key = decodeNext(terminal::inputIsTerminal() ? terminalEscWaitMs : -1, form);
-    if (temporary) {
-        terminal::setKeyMode(false);
-    }
-    return key;
 }
 
 bool takeBufferedKey(Key& key) {
-    dropPairedLineFeed(false);
-    if (in().untaken() == 0) {
-        return false;
+    for (;;) {
+        dropPairedLineFeed(false);
+        if (in().untaken() == 0) {
+            return false;
+        }
+        const DecodedKey decoded = decodeNext(terminalEscWaitMs, KeyBytes::single);
+        take(decoded);
+        if (!decoded.none) {
+            key = decoded.key;
+            return true;
+        }
     }
-    key = decodeNext(terminalEscWaitMs, KeyBytes::single);
-    return true;
 }
 
 bool readAvailable() {
@@ -195,6 +236,14 @@ void useBytes(std::string_view bytes) {
     in().ended = true;
 }
 
+void endOfInput() {
+    if (in().readError != 0) {
+        runtimeError(RuntimeError::endOfInput, std::string("standard input cannot be read: ") +
+                                                   std::strerror(in().readError));
+    }
+    runtimeError(RuntimeError::endOfInput, "end of input");
+}
+
 } // namespace input_source
 
 namespace console_hooks {
@@ -209,6 +258,10 @@ bool readAvailable() {
 
 Key takeInputKey(KeyBytes form) {
     return input_source::takeKey(form);
+}
+
+void endOfInput() {
+    input_source::endOfInput();
 }
 
 void whenIdle(void (*task)()) {

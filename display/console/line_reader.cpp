@@ -74,7 +74,7 @@ void fetchLine() {
         typeLine();
         reader().typed = true;
     } else if (!input_source::startLine()) {
-        runtimeError(RuntimeError::endOfInput, "end of input");
+        input_source::endOfInput();
     } else {
         reader().typed = false;
     }

@@ -130,7 +130,7 @@ Key chartKey() {
             return event.key;
         }
         if (event.kind == PresenterEvent::Kind::inputReady && !console_hooks::readAvailable()) {
-            runtimeError(RuntimeError::endOfInput, "end of input");
+            console_hooks::endOfInput();
         }
         serve(event);
     }

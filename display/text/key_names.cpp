@@ -1,77 +1,73 @@
 #include "text/key_names.h"
 
-#include <string>
-
 namespace {
 
 struct NamedKey {
     std::string_view name;
+    unsigned held; // the modifiers it is pressed with
     Key key;
 };
 
-// Keys with a modifier that give the program a key of their own, by the
-// modifiers held and the key's name.
-struct ModifiedKey {
-    unsigned held;
-    std::string_view name;
-    Key key;
-};
-
-constexpr ModifiedKey modifiedKeys[] = {
-    {modifiers::shift, "Tab", scanKey(15)},        {modifiers::ctrl, "ArrowLeft", scanKey(115)},
-    {modifiers::ctrl, "ArrowRight", scanKey(116)}, {modifiers::ctrl, "ArrowUp", scanKey(141)},
-    {modifiers::ctrl, "ArrowDown", scanKey(145)},  {modifiers::alt, "ArrowUp", scanKey(152)},
-    {modifiers::alt, "ArrowLeft", scanKey(155)},   {modifiers::alt, "ArrowRight", scanKey(157)},
-    {modifiers::alt, "ArrowDown", scanKey(160)},
-};
+using namespace modifiers;
 
 constexpr NamedKey namedKeys[] = {
-    {"Enter", {keys::enter, 0, 0}},
-    {"Escape", {keys::esc, 0, 0}},
-    {"Backspace", {keys::backspace, 0, 0}},
-    {"Tab", {keys::tab, 0, 0}},
-    {"Home", scanKey(keys::home)},
-    {"ArrowUp", scanKey(keys::up)},
-    {"PageUp", scanKey(keys::pageUp)},
-    {"ArrowLeft", scanKey(keys::left)},
-    {"ArrowRight", scanKey(keys::right)},
-    {"End", scanKey(keys::end)},
-    {"ArrowDown", scanKey(keys::down)},
-    {"PageDown", scanKey(keys::pageDown)},
-    {"Insert", scanKey(keys::insert)},
-    {"Delete", scanKey(keys::del)},
-    {"F1", scanKey(keys::f1)},
-    {"F2", scanKey(keys::f1 + 1)},
-    {"F3", scanKey(keys::f1 + 2)},
-    {"F4", scanKey(keys::f1 + 3)},
-    {"F5", scanKey(keys::f1 + 4)},
-    {"F6", scanKey(keys::f1 + 5)},
-    {"F7", scanKey(keys::f1 + 6)},
-    {"F8", scanKey(keys::f1 + 7)},
-    {"F9", scanKey(keys::f1 + 8)},
-    {"F10", scanKey(keys::f1 + 9)},
-    {"F11", scanKey(keys::f11)},
+    {"Enter", 0, {keys::enter, 0, 0}},
+    {"Enter", ctrl, {keys::enter, 0, 0}},
+    {"Escape", 0, {keys::esc, 0, 0}},
+    {"Backspace", 0, {keys::backspace, 0, 0}},
+    {"Tab", 0, {keys::tab, 0, 0}},
+    {"Tab", shift, scanKey(keys::shiftTab)},
+    {"Home", 0, scanKey(keys::home)},
+    {"ArrowUp", 0, scanKey(keys::up)},
+    {"PageUp", 0, scanKey(keys::pageUp)},
+    {"ArrowLeft", 0, scanKey(keys::left)},
+    {"ArrowRight", 0, scanKey(keys::right)},
+    {"End", 0, scanKey(keys::end)},
+    {"ArrowDown", 0, scanKey(keys::down)},
+    {"PageDown", 0, scanKey(keys::pageDown)},
+    {"Insert", 0, scanKey(keys::insert)},
+    {"Delete", 0, scanKey(keys::del)},
+    {"F1", 0, scanKey(keys::f1)},
+    {"F2", 0, scanKey(keys::f1 + 1)},
+    {"F3", 0, scanKey(keys::f1 + 2)},
+    {"F4", 0, scanKey(keys::f1 + 3)},
+    {"F5", 0, scanKey(keys::f1 + 4)},
+    {"F6", 0, scanKey(keys::f1 + 5)},
+    {"F7", 0, scanKey(keys::f1 + 6)},
+    {"F8", 0, scanKey(keys::f1 + 7)},
+    {"F9", 0, scanKey(keys::f1 + 8)},
+    {"F10", 0, scanKey(keys::f1 + 9)},
+    {"F11", 0, scanKey(keys::f11)},
+    {"ArrowLeft", ctrl, scanKey(keys::ctrlLeft)},
+    {"ArrowRight", ctrl, scanKey(keys::ctrlRight)},
+    {"ArrowUp", ctrl, scanKey(keys::ctrlUp)},
+    {"ArrowDown", ctrl, scanKey(keys::ctrlDown)},
+    {"ArrowUp", alt, scanKey(keys::altUp)},
+    {"ArrowLeft", alt, scanKey(keys::altLeft)},
+    {"ArrowRight", alt, scanKey(keys::altRight)},
+    {"ArrowDown", alt, scanKey(keys::altDown)},
 };
+
+const NamedKey* find(std::string_view name, unsigned held) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.name == name && named.held == held) {
+            return &named;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
 bool namedKey(std::string_view name, unsigned held, Key& key) {
-    for (const ModifiedKey& modified : modifiedKeys) {
-        if (modified.held == held && modified.name == name) {
-            key = modified.key;
-            return true;
-        }
+    // A key with Shift that has no code of its own gives what it gives without.
+    const NamedKey* named = find(name, held);
+    if (named == nullptr && (held & shift) != 0) {
+        named = find(name, held & ~shift);
     }
-    held &= ~modifiers::shift;
-    // Ctrl+Enter is Enter; with any other Ctrl or Alt a key gives nothing.
-    if (held != 0 && !(held == modifiers::ctrl && name == "Enter")) {
+    if (named == nullptr) {
         return false;
     }
-    for (const NamedKey& named : namedKeys) {
-        if (named.name == name) {
-            key = named.key;
-            return true;
-        }
-    }
-    return false;
+    key = named->key;
+    return true;
 }

@@ -11,7 +11,8 @@ inline constexpr int esc = 27;
 
 // Scan codes, the second code of a key without a character.
 inline constexpr int ctrlAt = 3; // Ctrl-@, the NUL byte
-inline constexpr int f1 = 59;    // F1..F10 are 59..68
+inline constexpr int shiftTab = 15;
+inline constexpr int f1 = 59; // F1..F10 are 59..68
 inline constexpr int home = 71;
 inline constexpr int up = 72;
 inline constexpr int pageUp = 73;
@@ -22,7 +23,15 @@ inline constexpr int down = 80;
 inline constexpr int pageDown = 81;
 inline constexpr int insert = 82;
 inline constexpr int del = 83;
+inline constexpr int ctrlLeft = 115;
+inline constexpr int ctrlRight = 116;
 inline constexpr int f11 = 133;
+inline constexpr int ctrlUp = 141;
+inline constexpr int ctrlDown = 145;
+inline constexpr int altUp = 152;
+inline constexpr int altLeft = 155;
+inline constexpr int altRight = 157;
+inline constexpr int altDown = 160;
 
 } // namespace keys
 

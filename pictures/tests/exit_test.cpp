@@ -76,3 +76,14 @@ TEST(Exit, EndOfInputWhileWaitingForAKey) {
         EXPECT_EQ(run->result.err.substr(0, 17), "Runtime error 100");
     }
 }
+
+TEST(Exit, StandardInputThatCannotBeRead) {
+    // organ-pictures < /: the end of input, and why.
+    RunOptions fromAFolder;
+    fromAFolder.stdinFile = "/";
+    auto run = runHeadless(organPictures, "", fromAFolder);
+    EXPECT_EQ(run->result.exitCode, 100);
+    EXPECT_EQ(run->result.out, intro + yearPrompt);
+    EXPECT_EQ(run->result.err,
+              "Runtime error 100\nstandard input cannot be read: Is a directory\n");
+}

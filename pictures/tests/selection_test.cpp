@@ -54,6 +54,17 @@ TEST(Selection, BoxMovesAndWraps) {
         {"GI's year, up", 1903, 1900, x + "H", 3, 12},
         {"GI's year, arrow ends the wait", 1903, 1900, up, 3, 12},
         {"GI's year, then down", 1903, 1900, x + x + down, 5, 2},
+        // A terminal's keys are whole keys: 0 and a scan code, none of them Esc.
+        {"PageDown moves nothing, the next Down moves on", 1990, 1984, x + down + "\x1b[6~" + down,
+         8, 6},
+        {"Home, End, PgUp, Ins, Del, F1, F5, F11 move nothing", 1990, 1984,
+         x + "\x1b[1~\x1b[4~\x1b[5~\x1b[2~\x1b[3~\x1bOP\x1b[15~\x1b[23~", 18, 4},
+        {"Shift+Down is Down", 1990, 1984, x + "\x1b[1;2B", 4, 5},
+        {"Ctrl+Down and Alt+Up move nothing", 1990, 1984, x + "\x1b[1;5B\x1b[1;3A", 6, 4},
+        {"F12 and keys it does not know give nothing", 1990, 1984,
+         x + "\x1b[24~\x1b[1;5H\x1b[?1c" + down, 4, 5},
+        {"a broken sequence is dropped up to the byte that broke it", 1990, 1984,
+         x + "\x1b[1\x1b[B", 4, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,8 +3,10 @@
 //
 // The first bytes choose the reads, the rest is the input. Asserted: a text
 // answer keeps its limit, keys are 0..255, the second code of a key without a
-// character is an arrow's (or Ctrl-@'s) scan code, and every end is run-time error 100 (the
-// end of input) or 106 (a malformed number).
+// character is the scan code of a key a byte stream can give (Ctrl-@ and the
+// keys of the terminals' sequences), a key is taken only once it is whole
+// (more bytes never change it), a sequence is at most 32 bytes and every end
+// is run-time error 100 (the end of input) or 106 (a malformed number).
 #include "console/console.h"
 #include "console/test_seams.h"
 #include "system/test_seams.h"
@@ -25,10 +27,25 @@ void check(bool ok, const char* what) {
     }
 }
 
-// The second codes that keys from a byte stream have: the arrows, and Ctrl-@
-// for a NUL byte.
+// The second codes that keys from a byte stream have: Ctrl-@ for a NUL byte;
+// Shift+Tab; F1..F10; Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del;
+// Ctrl+Left and Ctrl+Right; F11; Ctrl+Up, Ctrl+Down; Alt+Up, Alt+Left,
+// Alt+Right, Alt+Down.
 bool isStreamScan(int code) {
-    return code == 72 || code == 75 || code == 77 || code == 80 || code == 3;
+    constexpr int scans[] = {3,  15, 59, 60, 61, 62, 63,  64,  65,  66,  67,  68,  71,  72,  73, 75,
+                             77, 79, 80, 81, 82, 83, 115, 116, 133, 141, 145, 152, 155, 157, 160};
+    for (int scan : scans) {
+        if (code == scan) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool sameKey(const DecodedKey& a, const DecodedKey& b) {
+    return a.length == b.length && a.none == b.none && a.sequence == b.sequence &&
+           a.key.code == b.key.code && a.key.scan == b.key.scan &&
+           a.key.character == b.key.character && a.carriageReturn == b.carriageReturn;
 }
 
 // UTF-8 characters as the text read counts them: a lead byte with at most
@@ -55,14 +72,33 @@ void decodeEveryPrefix(std::string_view bytes) {
     for (KeyBytes form : {KeyBytes::single, KeyBytes::utf8}) {
         std::size_t pos = 0;
         while (pos < bytes.size()) {
-            DecodedKey decoded = decodeKey(bytes.substr(pos), true, form);
-            check(decoded.length >= 1 && decoded.length <= 4, "a complete key takes 1 to 4 bytes");
+            const std::string_view rest = bytes.substr(pos);
+            DecodedKey decoded = decodeKey(rest, true, form);
+            check(decoded.length >= 1 && decoded.length <= maxSequenceLength,
+                  "a complete key takes 1 to 32 bytes");
             check(decoded.key.code >= 0 && decoded.key.code <= 255, "key codes are 0..255");
-            check(decoded.key.code != 0 || isStreamScan(decoded.key.scan),
-                  "keys without a character are the arrows and Ctrl-@");
-            if (bytes.substr(pos, 2) == "\x1b[" && pos + 2 < bytes.size() &&
-                bytes[pos + 2] >= 'A' && bytes[pos + 2] <= 'D') {
-                check(decoded.key.code == 0 && decoded.length == 3, "an arrow is its scan code");
+            check(decoded.none || decoded.key.code != 0 || isStreamScan(decoded.key.scan),
+                  "keys without a character are those a byte stream can give");
+            const bool introduced =
+                rest.size() > 1 && rest[0] == '\x1b' && (rest[1] == '[' || rest[1] == 'O');
+            check(decoded.sequence == introduced, "ESC [ and ESC O start a sequence");
+            check(!decoded.none || decoded.sequence, "only a sequence gives no key");
+            if (rest.substr(0, 2) == "\x1b[" && rest.size() > 2 && rest[2] >= 'A' &&
+                rest[2] <= 'D') {
+                check(!decoded.none && decoded.key.code == 0 && decoded.length == 3,
+                      "an arrow is its scan code");
+            }
+            // Decoded from fewer bytes, more to come: the same key, or a wait
+            // (for the keys of more than one byte: ESC's, UTF-8's).
+            const bool longer = rest[0] == '\x1b' || (rest[0] & 0x80) != 0;
+            for (std::size_t shorter = 1;
+                 longer && shorter < rest.size() && shorter <= maxSequenceLength; ++shorter) {
+                const DecodedKey early = decodeKey(rest.substr(0, shorter), false, form);
+                check(early.length == 0 || sameKey(early, decodeKey(rest, false, form)),
+                      "a key is taken only once it is whole");
+                if (early.length != 0) {
+                    break;
+                }
             }
             pos += decoded.length;
         }
@@ -114,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 const int key = readKey();
                 check(key >= 0 && key <= 255, "keys are 0..255");
                 check(!scanPending || isStreamScan(key),
-                      "the second code is an arrow's or Ctrl-@'s");
+                      "the second code is that of a key a byte stream can give");
                 scanPending = !scanPending && key == 0;
                 break;
             }

@@ -9,7 +9,9 @@
 namespace input_source {
 
 // Lines are read a byte at a time, never held whole: a line ends with LF,
-// CR LF or CR, or at the end of input (a last line without a line end).
+// CR LF or CR, or at the end of input (a last line without a line end). A
+// key's sequence in a line (ESC [ or ESC O and what follows, text/
+// key_decoder.h) is dropped from it; a lone ESC stays.
 //
 // Starts the next line, blocking until a byte of it is there; false at the
 // end of input with nothing left.
@@ -22,14 +24,20 @@ void takeByte();
 // Takes the line end the current line stands at (nothing at the end of input).
 void takeLineEnd();
 // Takes the next key, blocking; the program ends with run-time error 100 at
-// the end of input. On a terminal, keys mode is on while it waits.
+// the end of input. On a terminal, keys mode is on while it waits. A
+// sequence that gives no key is dropped whole, and the next key taken.
 Key takeKey(KeyBytes form);
 // A key (single bytes) from the bytes already read from the terminal, if
-// any. A lone ESC at the end waits a moment for the rest of a sequence.
+// any. An ESC or a sequence not yet ended at the end waits a moment for each
+// further byte of the sequence.
 bool takeBufferedKey(Key& key);
 // Reads what standard input has now, without blocking; false at its end with
 // nothing left.
 bool readAvailable();
+
+// Ends the program with run-time error 100: the end of input, or the reason
+// standard input could not be read.
+[[noreturn]] void endOfInput();
 
 // For tests and the fuzzer: the input is these bytes, then its end, instead
 // of standard input.

@@ -93,6 +93,24 @@ inline std::vector<ReadingCase> numbersAndPendingLines() {
          },
          "97 98 13 13 "},
         // The year's line end stays pending for a later discard; keys are read past it.
+        {"a sequence typed into a number is dropped from it", "19\x1b[D5\x1b[1;5C0\x1bOA\n",
+         [] { show(readNumber()); }, "1950 "},
+        {"a sequence typed into a name is dropped from it", "An\x1b[Dna\x1b[3~\x1b[24~\n",
+         [] {
+             showText(readText(15));
+             show(readChar());
+         },
+         "Anna13 "},
+        {"a broken sequence in a line is dropped up to the byte that broke it",
+         "7\x1b[1 2\x1b[\n3\n",
+         [] {
+             show(readNumber());
+             show(readNumber());
+         },
+         "72 3 "},
+        {"a pasted answer's marks are dropped from it", "\x1b[200~1950\x1b[201~\n",
+         [] { show(readNumber()); }, "1950 "},
+        {"a lone ESC stays in a line", "\x1bx\x1b\n", [] { showText(readText(15)); }, "\x1bx\x1b"},
         {"keys come after the pending line", "2000\nab\ncd\nef\n",
          [] {
              show(readNumber());
@@ -120,7 +138,14 @@ inline std::vector<KeyCase> keys() {
         {"ESC O arrows", "\x1bOA\x1bOD", 4, "0 72 0 75 "},
         {"an arrow at the very end of input", "\x1b[B", 2, "0 80 "},
         {"line ends are one Enter each", "\r\n\r\n\n\r\rq", 6, "13 13 13 13 13 113 "},
-        {"a lone ESC, and ESC before other keys", "\x1bx\x1b[Z\x1b", 5, "27 120 27 91 90 "},
+        {"a lone ESC, and ESC before other keys", "\x1bx\x1b\x1b[Z\x1b", 6, "27 120 27 0 15 27 "},
+        {"a terminal's sequence is one key", "\x1b[6~\x1b[1;5C\x1b[[A\x1bOH", 8,
+         "0 81 0 116 0 59 0 71 "},
+        {"a key that gives none is dropped whole", "\x1b[24~x\x1b[1;5H\x1b[?1;2cy", 2, "120 121 "},
+        {"a broken sequence is dropped up to the byte that broke it", "\x1b[1\x1b[A\x1b[5\n", 3,
+         "0 72 13 "},
+        {"a sequence of more than 32 bytes is dropped up to its 33rd",
+         "\x1b[" + std::string(30, '5') + "~z", 2, "126 122 "},
     };
 }
 
@@ -156,6 +181,12 @@ inline std::vector<EndCase> malformedNumbersAndTheEndOfInput() {
         {"no character", "", [] { readChar(); }, 100},
         {"no line to discard", "", [] { discardLine(); }, 100},
         {"no key", "", [] { readKey(); }, 100},
+        {"no key but a sequence that gives none", "\x1b[24~", [] { readKey(); }, 100},
+        {"no key but a sequence cut by the end", "\x1b[1;5", [] { readKey(); }, 100},
+        {"a lone ESC in a number",
+         "1\x1b"
+         "5\n",
+         [] { readNumber(); }, 106},
         {"no second line", "5\n",
          [] {
              readNumber();

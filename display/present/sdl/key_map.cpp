@@ -50,6 +50,13 @@ constexpr KeyMapping keyMap[] = {
     {SDL_SCANCODE_KP_PERIOD, "Delete", true},
 };
 
+// The modifiers held, as the table of keys by name takes them.
+unsigned heldModifiers(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) != 0 ? modifiers::shift : 0u) |
+           ((mod & KMOD_CTRL) != 0 ? modifiers::ctrl : 0u) |
+           ((mod & KMOD_ALT) != 0 ? modifiers::alt : 0u);
+}
+
 } // namespace
 
 bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*nextIsText)(), Key& key) {
@@ -61,8 +68,8 @@ bool keyOfWindowKey(const SDL_Keysym& keysym, bool (*nextIsText)(), Key& key) {
             if (mapping.cursorPad && nextIsText()) {
                 return false;
             }
-            // The window gives these keys whatever modifiers are held.
-            return namedKey(mapping.name, 0, key);
+            // With the modifiers held, as a terminal's sequence gives them.
+            return namedKey(mapping.name, heldModifiers(keysym.mod), key);
         }
     }
     return false;

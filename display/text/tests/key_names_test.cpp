@@ -45,10 +45,15 @@ TEST(KeyNames, AsThePcGivesThem) {
         {"ArrowUp", ctrl, true, 0, 141},
         {"ArrowDown", ctrl, true, 0, 145},
         {"ArrowUp", alt, true, 0, 152},
+        {"ArrowDown", alt, true, 0, 160},
         {"ArrowLeft", alt, true, 0, 155},
         {"ArrowRight", alt, true, 0, 157},
-        {"ArrowDown", alt, true, 0, 160},
+        {"ArrowLeft", ctrl | shift, true, 0, 115}, // Shift changes nothing here either
+        {"Enter", ctrl | shift, true, 13, 0},
         {"Home", alt, false, 0, 0},
+        {"Home", ctrl, false, 0, 0},
+        {"Tab", ctrl, false, 0, 0},
+        {"ArrowUp", ctrl | alt, false, 0, 0},
         {"F12", 0, false, 0, 0}, // the window's own: it saves the picture
         {"a", 0, false, 0, 0},   // a character comes as text
         {"", 0, false, 0, 0},

@@ -18,6 +18,7 @@ struct Case {
     bool (*textFollows)();
     bool gives;
     Key key;
+    Uint16 mod = KMOD_NONE; // the modifiers held
 };
 
 TEST(WindowKeys, AsThePcGivesThem) {
@@ -49,11 +50,38 @@ TEST(WindowKeys, AsThePcGivesThem) {
         {"the keypad's point without NumLock", SDL_SCANCODE_KP_PERIOD, noText, true, scanKey(83)},
         {"a letter: its character comes as text", SDL_SCANCODE_A, noText, false, {}},
         {"F12 saves the picture, no key", SDL_SCANCODE_F12, noText, false, {}},
+        // The modifiers held, as a terminal's sequences give them.
+        {"Shift+Tab", SDL_SCANCODE_TAB, noText, true, scanKey(15), KMOD_LSHIFT},
+        {"Shift+Up is Up", SDL_SCANCODE_UP, noText, true, scanKey(72), KMOD_RSHIFT},
+        {"Shift+F1 is F1", SDL_SCANCODE_F1, noText, true, scanKey(59), KMOD_LSHIFT},
+        {"Ctrl+Left", SDL_SCANCODE_LEFT, noText, true, scanKey(115), KMOD_LCTRL},
+        {"Ctrl+Right", SDL_SCANCODE_RIGHT, noText, true, scanKey(116), KMOD_RCTRL},
+        {"Ctrl+Up", SDL_SCANCODE_UP, noText, true, scanKey(141), KMOD_LCTRL},
+        {"Ctrl+Down", SDL_SCANCODE_DOWN, noText, true, scanKey(145), KMOD_LCTRL},
+        {"Ctrl+Shift+Left is Ctrl+Left", SDL_SCANCODE_LEFT, noText, true, scanKey(115),
+         KMOD_LCTRL | KMOD_LSHIFT},
+        {"Alt+Up", SDL_SCANCODE_UP, noText, true, scanKey(152), KMOD_LALT},
+        {"Alt+Down", SDL_SCANCODE_DOWN, noText, true, scanKey(160), KMOD_LALT},
+        {"Alt+Left", SDL_SCANCODE_LEFT, noText, true, scanKey(155), KMOD_RALT},
+        {"Alt+Right", SDL_SCANCODE_RIGHT, noText, true, scanKey(157), KMOD_LALT},
+        {"the keypad's 4 without NumLock, Ctrl", SDL_SCANCODE_KP_4, noText, true, scanKey(115),
+         KMOD_LCTRL},
+        {"Ctrl+Enter is Enter", SDL_SCANCODE_RETURN, noText, true, {keys::enter, 0, 0}, KMOD_LCTRL},
+        {"NumLock and CapsLock change nothing", SDL_SCANCODE_HOME, noText, true, scanKey(71),
+         KMOD_NUM | KMOD_CAPS},
+        {"Ctrl+Home gives none, as in a terminal",
+         SDL_SCANCODE_HOME,
+         noText,
+         false,
+         {},
+         KMOD_LCTRL},
+        {"Ctrl+Alt+Up gives none", SDL_SCANCODE_UP, noText, false, {}, KMOD_LCTRL | KMOD_LALT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SDL_Keysym keysym{};
         keysym.scancode = c.scancode;
+        keysym.mod = c.mod;
         Key key{};
         EXPECT_EQ(keyOfWindowKey(keysym, c.textFollows, key), c.gives);
         if (c.gives) {
