@@ -115,6 +115,16 @@ function(organclock_unit_test name)
     organclock_sanitized_test(${name})
 endfunction()
 
+# The C++ run-time library linked into the program itself: a run then starts
+# without loading libstdc++ and binding its symbols (with -z now, as the
+# package links, every one at the start), three quarters of the instructions
+# of a short run. Not under the sanitizers, whose run time brings its own.
+function(organclock_static_runtime target)
+    if(NOT EMSCRIPTEN AND NOT ORGANCLOCK_SANITIZED)
+        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
+endfunction()
+
 # organclock_program(NAME LIBRARY library SOURCES file... [APPSTREAM_ID id])
 #
 # Defines the program NAME in the calling folder: its code (SOURCES) as the
@@ -135,6 +145,7 @@ function(organclock_program name)
     add_executable(${name} main.cpp)
     target_link_libraries(${name} PRIVATE ${arg_LIBRARY})
     organclock_warnings(${name})
+    organclock_static_runtime(${name})
     if(EMSCRIPTEN)
         organclock_web_program(${name} ${arg_LIBRARY})
         return()

@@ -1,5 +1,6 @@
 #include "present/snapshots.h"
 
+#include "present/picture_cache.h"
 #include "present/picture_file.h"
 #include "system/ends.h"
 #include "system/os.h"
@@ -11,12 +12,18 @@ namespace {
 
 // Snapshots written so far in this run.
 constinit int snapshotCount = 0;
+// The run's pictures, each encoded once (the encoder is the platform's, the
+// same for the whole run).
+constinit PictureCache* cache = nullptr;
 
 class Snapshots final : public Presenter {
   public:
     Snapshots(std::string_view name, std::string folder,
               std::vector<uint8_t> (*encode)(const uint8_t* pixels))
-        : name_(name), folder_(std::move(folder)), encode_(encode) {
+        : name_(name), folder_(std::move(folder)) {
+        if (cache == nullptr) {
+            cache = new PictureCache(encode);
+        }
         if (!folder_.empty() && folder_.back() != '/') {
             folder_ += '/';
         }
@@ -43,6 +50,8 @@ class Snapshots final : public Presenter {
     }
 
   private:
+    static PictureCache& pictures() { return *cache; }
+
     void write() {
         if (shown_ == nullptr || failed_) {
             return;
@@ -50,13 +59,8 @@ class Snapshots final : public Presenter {
         char number[16];
         std::snprintf(number, sizeof number, "%04d.png", ++snapshotCount);
         const std::string path = folder_ + number;
-        // A screen unchanged since the last snapshot is not encoded again.
-        if (shown_ != encoded_ || !shown_->changed.empty() || png_.empty()) {
-            png_ = encode_(shown_->pixels.data());
-            encoded_ = shown_;
-            shown_->takeChanged();
-        }
-        const Outcome written = writePictureFile(path, png_, Placing::replace).status;
+        const Outcome written =
+            writePictureFile(path, pictures().pngOf(*shown_), Placing::replace).status;
         if (!written.ok()) {
             failed_ = true; // no more snapshots on the way out
             errorLine(name_ + ": cannot write the snapshot " + path + ": " + written.text());
@@ -66,10 +70,7 @@ class Snapshots final : public Presenter {
 
     std::string name_;
     std::string folder_;
-    std::vector<uint8_t> (*encode_)(const uint8_t* pixels);
     Surface* shown_ = nullptr;
-    Surface* encoded_ = nullptr; // the surface png_ shows, as it was then
-    std::vector<uint8_t> png_;
     bool failed_ = false;
 };
 

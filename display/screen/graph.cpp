@@ -12,6 +12,7 @@ struct GraphState {
     uint8_t fillColour = 15;
     int result = 0;
     bool active = false;
+    bool drawnOn = false; // the surface may hold a picture
     GraphicsSink sink;
 };
 constinit GraphState graph;
@@ -41,7 +42,6 @@ void enterGraphics() {
 }
 
 void InitGraph(int& driver, int& mode, const char* /*driverPath*/) {
-    clearSurface(graph.surface);
     graph.drawColour = 15;
     graph.fillColour = 15;
     if (!graph.active) {
@@ -50,6 +50,13 @@ void InitGraph(int& driver, int& mode, const char* /*driverPath*/) {
             return;
         }
         graph.active = true;
+    }
+    // Cleared to colour 0: a surface never drawn on is so already, untouched.
+    if (graph.drawnOn) {
+        clearSurface(graph.surface);
+    } else {
+        graph.surface.changed = wholeScreen;
+        graph.drawnOn = true;
     }
     changed();
     graph.result = 0;
