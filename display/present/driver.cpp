@@ -42,6 +42,14 @@ DriverState& driver() {
     return lasting<DriverState>();
 }
 
+// The text screen's pixels up to date (it moves its picture up once for the
+// rows scrolled since): before a presenter looks at them.
+void settleText() {
+    if (driver().text != nullptr) {
+        driver().text->settle();
+    }
+}
+
 void show(Surface& surface) {
     driver().shown = &surface;
     driver().presenter->show(surface);
@@ -110,6 +118,7 @@ void tellScreenWords() {
 
 // Before every read, on a chart or in the whole run: the screen as it is now.
 void beforeRead() {
+    settleText();
     driver().presenter->refresh();
     tellScreenWords();
     serveRequests();
@@ -172,6 +181,7 @@ void showCursor() {
 
 Key presenterKey() {
     for (;;) {
+        settleText(); // the line's echo may have scrolled the screen
         showCursor();
         const PresenterEvent event = driver().presenter->nextEvent(Wait::forKey);
         if (event.kind == PresenterEvent::Kind::key) {
@@ -207,6 +217,7 @@ void showError(std::string_view report) {
     }
     driver().text->setColour(12);
     driver().text->write(report);
+    settleText();
     if (!driver().presenter->watched()) {
         return;
     }
@@ -225,6 +236,7 @@ void showError(std::string_view report) {
 }
 
 int endWholeRun(int exitCode) {
+    settleText();
     tellScreenWords();
     driver().presenter->checkpoint(); // after the last output
     driver().presenter.reset();
@@ -369,6 +381,7 @@ void saveShownPicture() {
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    settleText();
     const std::vector<uint8_t> png = driver().platform.encodePicture(driver().shown->pixels.data());
     const std::string message =
         driver().platform.keepPicture(png, driver().name + "-" + stamp + ".png");

@@ -32,7 +32,8 @@ void PictureCache::hashTiles(const Surface& surface, const ScreenRect& rect) {
             for (int y = 0; y < tileHeight; ++y) {
                 const uint8_t* pixel =
                     surface.pixels.data() +
-                    static_cast<std::size_t>((row * tileHeight + y) * screenWidth + column * tileWidth);
+                    static_cast<std::size_t>((row * tileHeight + y) * screenWidth +
+                                             column * tileWidth);
                 for (int x = 0; x < tileWidth; x += 8) {
                     uint64_t word = 0;
                     std::memcpy(&word, pixel + x, 8);
@@ -40,7 +41,7 @@ void PictureCache::hashTiles(const Surface& surface, const ScreenRect& rect) {
                 }
             }
             tiles_[static_cast<std::size_t>(row * tileColumns + column)] = {mixer.finalA(),
-                                                                           mixer.finalB()};
+                                                                            mixer.finalB()};
         }
     }
 }

@@ -9,23 +9,35 @@
 void TextScreen::reset() {
     clearSurface(surface_, 0);
     cells_.fill(0);
+    colours_.fill(0);
+    pendingScroll_ = 0;
     row_ = 0;
     column_ = 0;
     colour_ = 7;
 }
 
-void TextScreen::drawCell(int row, int column, unsigned char byte) {
-    cells_[static_cast<std::size_t>(row * columns + column)] = byte;
+void TextScreen::drawGlyph(int top, int column, unsigned char byte, uint8_t colour) {
     const unsigned char* glyph = textGlyphs[byte];
     const int left = column * cellWidth;
-    const int top = row * cellHeight;
     for (int y = 0; y < cellHeight; ++y) {
         uint8_t* pixel = surface_.pixels.data() + static_cast<std::size_t>(top + y) * screenWidth +
                          static_cast<std::size_t>(left);
         for (int x = 0; x < cellWidth; ++x) {
-            pixel[x] = (glyph[y] & (0x80 >> x)) != 0 ? colour_ : 0;
+            pixel[x] = (glyph[y] & (0x80 >> x)) != 0 ? colour : 0;
         }
     }
+}
+
+void TextScreen::drawCell(int row, int column, unsigned char byte) {
+    const auto cell = static_cast<std::size_t>(row * columns + column);
+    cells_[cell] = byte;
+    colours_[cell] = colour_;
+    if (row >= rows - pendingScroll_) {
+        return; // a row scrolled in since: drawn when the picture moves up
+    }
+    const int top = (row + pendingScroll_) * cellHeight;
+    drawGlyph(top, column, byte, colour_);
+    const int left = column * cellWidth;
     surface_.touch(left, top, left + cellWidth - 1, top + cellHeight - 1);
 }
 
@@ -36,12 +48,32 @@ void TextScreen::nextRow() {
         return;
     }
     // Scrolls up one row; the last row is blank.
-    const std::size_t rowBytes = static_cast<std::size_t>(screenWidth) * cellHeight;
-    uint8_t* pixels = surface_.pixels.data();
-    std::memmove(pixels, pixels + rowBytes, rowBytes * (rows - 1));
-    std::fill(pixels + rowBytes * (rows - 1), pixels + rowBytes * rows, uint8_t{0});
     std::copy(cells_.begin() + columns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - columns, cells_.end(), 0);
+    std::copy(colours_.begin() + columns, colours_.end(), colours_.begin());
+    pendingScroll_ = std::min(pendingScroll_ + 1, rows);
+    surface_.changed = wholeScreen;
+}
+
+void TextScreen::settle() {
+    if (pendingScroll_ == 0) {
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(screenWidth) * cellHeight;
+    const auto scrolled = static_cast<std::size_t>(pendingScroll_);
+    const std::size_t kept = rows - scrolled;
+    uint8_t* pixels = surface_.pixels.data();
+    std::memmove(pixels, pixels + rowBytes * scrolled, rowBytes * kept);
+    std::fill(pixels + rowBytes * kept, pixels + rowBytes * rows, uint8_t{0});
+    for (int row = static_cast<int>(kept); row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto cell = static_cast<std::size_t>(row * columns + column);
+            if (cells_[cell] != 0) {
+                drawGlyph(row * cellHeight, column, cells_[cell], colours_[cell]);
+            }
+        }
+    }
+    pendingScroll_ = 0;
     surface_.changed = wholeScreen;
 }
 

@@ -5,6 +5,9 @@
 // moves to column 1 of the next row; a character written in column 80 moves
 // the cursor to column 1 of the next row at once; moving below the last row
 // scrolls everything up one row. Pure: it only draws into its surface.
+//
+// Scrolling moves the picture up once for all the rows scrolled since it was
+// last looked at: surface() (and settle()) bring the pixels up to date.
 #pragma once
 
 #include "screen/surface.h"
@@ -45,16 +48,32 @@ class TextScreen {
     // what the row shows, for a screen reader.
     std::string rowText(int row) const;
 
-    Surface& surface() { return surface_; }
-    const Surface& surface() const { return surface_; }
+    // The pixels, up to date.
+    Surface& surface() {
+        settle();
+        return surface_;
+    }
+    const Surface& surface() const {
+        const_cast<TextScreen*>(this)->settle();
+        return surface_;
+    }
+    // Brings the pixels up to date with the rows scrolled meanwhile.
+    void settle();
 
   private:
     void drawCell(int row, int column, unsigned char byte);
+    // The glyph of `byte` in `colour` into the cell at pixel row `top`.
+    void drawGlyph(int top, int column, unsigned char byte, uint8_t colour);
     void nextRow();
 
     Surface surface_;
-    std::array<unsigned char, rows * columns>
-        cells_{}; // each cell's code page 866 byte; 0 never written
+    // Each cell's code page 866 byte (0: never written) and colour.
+    std::array<unsigned char, rows * columns> cells_{};
+    std::array<uint8_t, rows * columns> colours_{};
+    // Rows scrolled since the pixels were moved: the picture shows row r at
+    // row r + pendingScroll_, and the last pendingScroll_ rows are in the
+    // cells only.
+    int pendingScroll_ = 0;
     int row_ = 0;
     int column_ = 0;
     uint8_t colour_ = 7;

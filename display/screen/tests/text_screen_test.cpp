@@ -148,3 +148,47 @@ TEST(TextScreen, KeepsTheTextOfEachRow) {
     screen.reset();
     EXPECT_EQ(screen.rowText(0), "");
 }
+
+// Rows scrolled while nobody looks, in several colours, a row end taken back
+// into a row scrolled in meanwhile: the picture as if each scroll had moved
+// it at once.
+TEST(TextScreen, ManyScrollsUnlookedAtShowAsEachAtOnce) {
+    TextScreen screen;
+    for (int line = 0; line < 40; ++line) {
+        screen.setColour(line % 2 == 0 ? 10 : 14);
+        screen.write("line " + std::to_string(line) + "\n");
+    }
+    screen.setColour(12);
+    screen.write("ab");
+    screen.lineEnd();
+    screen.back(); // back onto the last column of the row before
+    screen.put(U'z');
+    // Rows 0..27 show lines 12..39, then "ab" and, in the last column, "z".
+    for (int row = 0; row < 28; ++row) {
+        SCOPED_TRACE(row);
+        const int line = row + 12;
+        EXPECT_TRUE(rowIs(screen, row, "line " + std::to_string(line), line % 2 == 0 ? 10 : 14));
+    }
+    EXPECT_TRUE(textIs(screen, 28, 0, "ab", 12));
+    EXPECT_TRUE(cellIs(screen, 28, 79, 'z', 12));
+    EXPECT_TRUE(rowIs(screen, 29, "", 7));
+    EXPECT_EQ(screen.rowText(27), "line 39");
+}
+
+// A row end taken back into a row drawn before the last scroll, which the
+// picture has not moved up for yet.
+TEST(TextScreen, BackIntoARowTheLastScrollMoved) {
+    TextScreen screen;
+    for (int line = 0; line < 30; ++line) {
+        screen.write("line " + std::to_string(line) + "\n");
+    }
+    EXPECT_TRUE(rowIs(screen, 28, "line 29", 7)); // looked at: the picture is up to date
+    screen.write(std::string(79, 'y'));
+    screen.lineEnd(); // a scroll not looked at yet
+    screen.back();
+    screen.back();
+    screen.put(U'q');
+    EXPECT_TRUE(rowIs(screen, 27, "line 29", 7));
+    EXPECT_TRUE(rowIs(screen, 28, std::string(78, 'y') + "q", 7));
+    EXPECT_TRUE(rowIs(screen, 29, "", 7));
+}
