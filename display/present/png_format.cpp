@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::array<uint32_t, 256> crcTable = [] {
@@ -65,30 +69,53 @@ void putChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* d
 
 } // namespace
 
+namespace {
+
+// One row of 640 pixels as 320 bytes, two pixels a byte, the left one high.
+void packRow(const uint8_t* src, uint8_t* out) {
+#ifdef __SSE2__
+    // Sixteen pixels at a time: in each 16-bit lane (p0 | p1 << 8),
+    // p0 << 4 | p1, the lanes then packed to bytes.
+    const __m128i low = _mm_set1_epi16(0x000F);
+    for (int x = 0; x < screenWidth; x += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        const __m128i left = _mm_and_si128(sixteen, low);
+        const __m128i right = _mm_and_si128(_mm_srli_epi16(sixteen, 8), low);
+        const __m128i pairs = _mm_or_si128(_mm_slli_epi16(left, 4), right);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+        out += 8;
+    }
+#else
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight pixels at a time, without a branch: in each 16-bit lane
+        // (p0 | p1 << 8) the low byte becomes p0 << 4 | p1, and the four low
+        // bytes are gathered.
+        for (int x = 0; x < screenWidth; x += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, src + x, 8);
+            eight &= 0x0F0F0F0F0F0F0F0Full;
+            uint64_t packed = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFull;
+            packed = (packed | (packed >> 8)) & 0x0000FFFF0000FFFFull;
+            packed |= packed >> 16;
+            const auto four = static_cast<uint32_t>(packed);
+            std::memcpy(out, &four, 4);
+            out += 4;
+        }
+    } else {
+        for (int x = 0; x < screenWidth; x += 2) {
+            *out++ = static_cast<uint8_t>((src[x] & 15u) << 4 | (src[x + 1] & 15u));
+        }
+    }
+#endif
+}
+
+} // namespace
+
 void packPngRows(const uint8_t* pixels, uint8_t* rows) {
     for (int y = 0; y < screenHeight; ++y) {
         *rows++ = 0; // filter type None
-        const uint8_t* src = pixels + static_cast<std::size_t>(y) * screenWidth;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Eight pixels at a time, without a branch: in each 16-bit lane
-            // (p0 | p1 << 8) the low byte becomes p0 << 4 | p1, and the four
-            // low bytes are gathered.
-            for (int x = 0; x < screenWidth; x += 8) {
-                uint64_t eight = 0;
-                std::memcpy(&eight, src + x, 8);
-                eight &= 0x0F0F0F0F0F0F0F0Full;
-                uint64_t packed = ((eight << 4) | (eight >> 8)) & 0x00FF00FF00FF00FFull;
-                packed = (packed | (packed >> 8)) & 0x0000FFFF0000FFFFull;
-                packed |= packed >> 16;
-                const auto four = static_cast<uint32_t>(packed);
-                std::memcpy(rows, &four, 4);
-                rows += 4;
-            }
-        } else {
-            for (int x = 0; x < screenWidth; x += 2) {
-                *rows++ = static_cast<uint8_t>((src[x] & 15u) << 4 | (src[x + 1] & 15u));
-            }
-        }
+        packRow(pixels + static_cast<std::size_t>(y) * screenWidth, rows);
+        rows += screenWidth / 2;
     }
 }
 
