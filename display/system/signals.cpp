@@ -31,16 +31,23 @@ void takeDefaultAction(int signalNumber) {
 }
 
 // The terminal is put back, then the program dies of the signal as it would
-// have without a handler, so that whoever started it sees that.
+// have without a handler, so that whoever started it sees that. Its last
+// writes to a terminal it is in the background of never stop it (SIGTTOU,
+// under `stty tostop`).
 extern "C" void onSignal(int signalNumber) {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
     ends_detail::resetColourNow();
     terminal::restore();
     takeDefaultAction(signalNumber);
     ::_exit(128 + signalNumber);
 }
 
-// Ctrl-Z: the terminal as it was found while the program is stopped, keys
-// mode again when it continues.
+// Ctrl-Z, and a read or a change of the terminal's modes from its background
+// (SIGTTIN, SIGTTOU): the terminal as it was found while the program is
+// stopped, keys mode again when it continues in the foreground.
 extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
@@ -75,7 +82,9 @@ void install() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         handle(sig, onSignal);
     }
-    handle(SIGTSTP, onStop);
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        handle(sig, onStop);
+    }
     handle(SIGCONT, onContinue);
 }
 
