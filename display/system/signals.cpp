@@ -1,4 +1,5 @@
 #include "system/private/signals.h"
+#include "system/signals.h"
 
 #include "system/ends.h"
 #include "system/terminal.h"
@@ -8,6 +9,12 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The cleanup a signal that ends the program runs first.
+using Cleanup = void (*)();
+constinit volatile Cleanup cleanupOnSignal = nullptr;
 
 // The program's handler for a signal; interrupted system calls go on.
 void setHandler(int signalNumber, void (*handler)(int)) {
@@ -39,6 +46,9 @@ extern "C" void onSignal(int signalNumber) {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    if (const Cleanup cleanup = cleanupOnSignal) {
+        cleanup();
+    }
     ends_detail::resetColourNow();
     terminal::restore();
     takeDefaultAction(signalNumber);
@@ -79,13 +89,30 @@ namespace signals {
 void install() {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGCHLD, SIG_DFL); // the printer waits for its lp
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int sig : endingSignals) {
         handle(sig, onSignal);
     }
     for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
         handle(sig, onStop);
     }
     handle(SIGCONT, onContinue);
+}
+
+void setCleanup(void (*cleanup)()) {
+    cleanupOnSignal = cleanup;
+}
+
+EndingSignalsHeld::EndingSignalsHeld() : before_() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : endingSignals) {
+        sigaddset(&ending, sig);
+    }
+    ::sigprocmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace signals

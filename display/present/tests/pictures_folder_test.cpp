@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -98,4 +99,28 @@ TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
         writePngFile((folder / "precious" / "0003.png").string(), picture.data(), Placing::replace);
     EXPECT_NE(written.status.text(), "");
     EXPECT_EQ(names(folder), before);
+}
+
+TEST(PicturesFolder, PicturesAreMadeUnderTheUmask) {
+    // As any program's files: mode 0666 less the umask, a snapshot replacing
+    // a file and a saved picture alike.
+    TempDir temporary;
+    const mode_t umaskBefore = ::umask(0);
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+        SCOPED_TRACE("umask 0" + std::to_string(mask >> 6) + std::to_string((mask >> 3) & 7) +
+                     std::to_string(mask & 7));
+        ::umask(mask);
+        const std::string path = temporary.path + "/shot.png";
+        for (Placing placing : {Placing::replace, Placing::keepExisting}) {
+            const PictureWritten written = writePngFile(path, picture.data(), placing);
+            ASSERT_EQ(written.status.text(), "");
+            struct stat info {};
+            ASSERT_EQ(::stat(written.path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+        }
+        for (const std::string& name : names(temporary.path)) {
+            fs::remove(temporary.path + "/" + name);
+        }
+    }
+    ::umask(umaskBefore);
 }
