@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -123,4 +125,65 @@ TEST(PicturesFolder, PicturesAreMadeUnderTheUmask) {
         }
     }
     ::umask(umaskBefore);
+}
+
+TEST(PicturesFolder, UserDirsIsReadOnlyWhereItIsASmallRegularFile) {
+    // user-dirs.dirs as what it may be, read by the real lookup in a child
+    // that has 5 s: a FIFO there must not hold it up, nor /dev/zero fill its
+    // memory; both are as no file (the current folder, "").
+    TempDir home;
+    const std::string config = home.path + "/.config";
+    const std::string pictures = home.path + "/Bilder";
+    fs::create_directory(config);
+    fs::create_directory(pictures);
+    const std::string line = "XDG_PICTURES_DIR=\"" + pictures + "\"\n";
+    const std::string comments(1 << 20, '#');
+    const std::string file = config + "/user-dirs.dirs";
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file, const std::string& text);
+        std::string text;
+        std::string folder;
+    };
+    auto regular = [](const std::string& at, const std::string& text) { writeFile(at, text); };
+    auto linked = [](const std::string& at, const std::string& text) {
+        writeFile(at + ".real", text); // as a dotfile manager links it
+        fs::create_symlink(at + ".real", at);
+    };
+    auto fifo = [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0600); };
+    auto zero = [](const std::string& at, const std::string&) {
+        fs::create_symlink("/dev/zero", at);
+    };
+    auto folder = [](const std::string& at, const std::string&) { fs::create_directory(at); };
+    const Case cases[] = {
+        {"a regular file", regular, line, pictures + "/"},
+        {"a link to a regular file", linked, line, pictures + "/"},
+        {"a FIFO", fifo, "", ""},
+        {"a link to /dev/zero", zero, "", ""},
+        {"a folder", folder, "", ""},
+        {"the line first in 1 MiB", regular, line + comments, pictures + "/"},
+        {"the line after the first 64 KiB", regular, comments + "\n" + line, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove_all(file + ".real");
+        c.make(file, c.text);
+        RunOptions options;
+        options.env["HOME"] = home.path;
+        options.env["XDG_CONFIG_HOME"] = unsetVariable;
+        options.env["XDG_PICTURES_DIR"] = unsetVariable;
+        options.timeoutSeconds = 5;
+        const RunResult r = runInChild(
+            [] {
+                const std::string found = picturesFolder();
+                std::fwrite(found.data(), 1, found.size(), stdout);
+                std::fflush(stdout);
+            },
+            "", options);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.folder);
+    }
+    fs::remove_all(file);
 }
