@@ -2,6 +2,7 @@
 #include "present/picture_file.h"
 #include "present/pictures_folder.h"
 #include "present/png_picture.h"
+#include "present/saved_pictures.h"
 #include "run_program.h"
 #include "screen/screen.h"
 
@@ -186,4 +187,25 @@ TEST(PicturesFolder, UserDirsIsReadOnlyWhereItIsASmallRegularFile) {
         EXPECT_EQ(r.out, c.folder);
     }
     fs::remove_all(file);
+}
+
+TEST(PicturesFolder, TheSavedMessageIsUtf8) {
+    // A folder whose name is not UTF-8 (ISO 8859-1's "Bilder für"): the
+    // picture is saved there, and the title's message shows "?" for the byte.
+    TempDir home;
+    const std::string pictures = home.path + "/Bilder f\xfcr";
+    fs::create_directory(pictures);
+    RunOptions options;
+    options.env["HOME"] = home.path;
+    options.env["XDG_PICTURES_DIR"] = pictures;
+    const RunResult r = runInChild(
+        [] {
+            const std::string message = keepInPicturesFolder({1, 2, 3}, "shot.png");
+            std::fwrite(message.data(), 1, message.size(), stdout);
+            std::fflush(stdout);
+        },
+        "", options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "saved " + home.path + "/Bilder f?r/shot.png");
+    EXPECT_EQ(readFile(pictures + "/shot.png"), "\x01\x02\x03");
 }
