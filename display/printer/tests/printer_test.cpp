@@ -6,6 +6,7 @@
 #include "printer/printer.h"
 #include "printer/printer_timeout.h"
 #include "stand_in_lp.h"
+#include "system/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ Ending withLp(const std::string& lp, void (*body)()) {
     const auto start = std::chrono::steady_clock::now();
     RunResult r = runInChild(
         [body] {
+            startSystem(); // as the program starts: SIGPIPE ignored
             setPrintBackend(lpPrintBackend());
             printer_detail::setAnswerTimeoutMs(300);
             body();
@@ -69,8 +71,9 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
         std::string lp;
         void (*body)();
         int exitCode;
-        const char* why;
+        std::string why;
     };
+    const std::string noDestination = "lp: Error - no default destination available.";
     const Case cases[] = {
         {"a job taken", "cat > /dev/null", printALine, 0, ""},
         {"lp fails", "cat > /dev/null; exit 1", printALine, 160,
@@ -83,13 +86,31 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
          "the print service did not answer"},
         {"lp cannot be waited for", "cat > /dev/null", printWithChildrenIgnored, 160,
          "the print service did not take the printed text"},
+        // lp's reason on its standard error: its first line, 200 characters
+        // at most, as text.
+        {"lp says why and fails", "cat > /dev/null; echo '" + noDestination + "' >&2; exit 1",
+         printALine, 160, "the print service did not take the printed text: " + noDestination},
+        {"lp says why and stops reading", "echo '" + noDestination + "' >&2; exit 1", printMuch,
+         160, "the printer command lp stopped taking the printed text: " + noDestination},
+        {"lp says why in lines", "cat > /dev/null; printf 'lp: first\\r\\nsecond\\n' >&2; exit 1",
+         printALine, 160, "the print service did not take the printed text: lp: first"},
+        {"lp's long reason", "cat > /dev/null; printf 'lp: %0300d\\n' 0 >&2; exit 1", printALine,
+         160, "the print service did not take the printed text: lp: " + std::string(196, '0')},
+        {"lp's reason with control codes",
+         "cat > /dev/null; printf 'lp: \\033[31mred\\n' >&2; exit 9", printALine, 160,
+         "the print service did not take the printed text: lp: ?[31mred"},
+        // A full pipe of lp's standard error does not hold it up.
+        {"lp says much, then takes a big job", "head -c 1000000 /dev/zero >&2; cat > /dev/null",
+         printMuch, 0, ""},
+        {"lp says much in one line and fails", "head -c 1000000 /dev/zero | tr '\\0' x >&2; exit 1",
+         printALine, 160,
+         "the print service did not take the printed text: " + std::string(200, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ending ending = withLp(c.lp, c.body);
         EXPECT_EQ(ending.exitCode, c.exitCode);
-        EXPECT_EQ(ending.err,
-                  c.exitCode == 0 ? "" : "Runtime error 160\n" + std::string(c.why) + "\n");
+        EXPECT_EQ(ending.err, c.exitCode == 0 ? "" : "Runtime error 160\n" + c.why + "\n");
         EXPECT_LT(ending.seconds, 5.0) << "the answer time is 0.3 s";
     }
 }
