@@ -137,14 +137,15 @@ TEST(Faults, AnswersFarTooLong) {
 TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
     // A lead byte and 10 MB of continuation bytes: the lead byte with the one
     // continuation byte it announces is one character, each further one is
-    // one more; 15 characters are kept.
+    // one more; 15 characters are kept, and printed as valid UTF-8: the
+    // character, then a "?" for each byte of no character.
     StandInPrinter lp;
     TempDir folder;
     lp.options.stdinFile = bigInput(folder.path, typicalEntry + yearChartKeys + "1\n1\n\xd0",
                                     '\x80', 10'000'000, "\nFamily\nP\n\n" + hourRun);
     RunResult r = runProgram({birthTables}, "", lp.options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0" + std::string(15, '\x80') + "\r\n");
+    EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0\x80" + std::string(14, '?') + "\r\n");
     if (memoryMeasured) {
         EXPECT_LT(r.maxRssKb, memoryBoundKb);
     }

@@ -1,4 +1,5 @@
-// The printer channel against print services that fail, hang or stop
+// The printer channel: what every print back end gets (the page's downloads
+// as lp), and the channel against print services that fail, hang or stop
 // reading, each run in a child process with a stand-in lp on its PATH.
 #include "child.h"
 #include "console/console.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +65,39 @@ void printWithChildrenIgnored() {
     printALine();
 }
 
+// A back end that keeps what it is given.
+class Recorder final : public PrintBackend {
+  public:
+    int start(std::string_view, Outcome&) override { return 0; }
+    Outcome send(int, std::string_view text) override {
+        given.emplace_back(text);
+        return {};
+    }
+    Outcome finish(int, std::string_view rest) override {
+        given.push_back("(end) " + std::string(rest));
+        return {};
+    }
+    std::vector<std::string> given;
+};
+
 } // namespace
+
+TEST(PrinterChannel, EveryBackEndGetsValidUtf8) {
+    // A "?" for each byte of no UTF-8 character; a character written in two
+    // pieces, and any valid UTF-8, unchanged.
+    Recorder recorder;
+    setPrintBackend(recorder);
+    PrinterChannel printed;
+    rewritePrinter(printed, "prn", "19-days");
+    printerWrite(printed, "Name: \xc8\xe2");
+    printerWriteLine(printed, "\xe0\xed");
+    printerWrite(printed, "\xd0");
+    printerWriteLine(printed, "\x90 \xf0\x9f\x8e\xb9 \xed\xa0\x80");
+    printerWrite(printed, "Иван\xff");
+    EXPECT_TRUE(closeAllPrinters().ok());
+    EXPECT_EQ(recorder.given, (std::vector<std::string>{
+                                  "Name: ????\r\n", "А \xf0\x9f\x8e\xb9 ???\r\n", "(end) Иван?"}));
+}
 
 TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
     struct Case {
