@@ -5,11 +5,14 @@
 #include "present/saved_pictures.h"
 #include "run_program.h"
 #include "screen/screen.h"
+#include "system/os.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -208,4 +211,71 @@ TEST(PicturesFolder, TheSavedMessageIsUtf8) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "saved " + home.path + "/Bilder f?r/shot.png");
     EXPECT_EQ(readFile(pictures + "/shot.png"), "\x01\x02\x03");
+}
+
+namespace {
+
+// Calls that fail as a full file system fails them.
+int openFull(const char*, int, mode_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t writeFull(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+int writesBeforeFull = 0;
+ssize_t writeUntilFull(int fd, const void* data, std::size_t size) {
+    if (writesBeforeFull-- > 0) {
+        return ::write(fd, data, std::min<std::size_t>(size, 100));
+    }
+    errno = ENOSPC;
+    return -1;
+}
+int closeFull(int fd) { // as NFS tells a write that failed
+    ::close(fd);
+    errno = ENOSPC;
+    return -1;
+}
+int renameFull(const char*, const char*) {
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+TEST(PicturesFolder, F12OnAFullFileSystem) {
+    // ENOSPC from each call that makes the picture, through the OS-call seam:
+    // the title's message names the file and the reason, nothing is left in
+    // the folder, and the next F12 saves.
+    struct Case {
+        const char* name;
+        void (*fail)(os::Calls& calls);
+    };
+    const Case cases[] = {
+        {"no room for the file", [](os::Calls& calls) { calls.open = openFull; }},
+        {"no room for its bytes", [](os::Calls& calls) { calls.write = writeFull; }},
+        {"room for a part",
+         [](os::Calls& calls) {
+             writesBeforeFull = 3;
+             calls.write = writeUntilFull;
+         }},
+        {"the failure told at close", [](os::Calls& calls) { calls.close = closeFull; }},
+        {"no room for its name", [](os::Calls& calls) { calls.renameNoReplace = renameFull; }},
+    };
+    TempDir folder;
+    ::setenv("XDG_PICTURES_DIR", folder.path.c_str(), 1);
+    std::vector<uint8_t> png(2000, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail(os::calls);
+        const std::string message = keepInPicturesFolder(png, "shot.png");
+        os::calls = os::systemCalls;
+        EXPECT_EQ(message, "cannot save " + folder.path + "/shot.png: No space left on device");
+        EXPECT_EQ(names(folder.path), std::vector<std::string>{}) << "nothing is left";
+        EXPECT_EQ(keepInPicturesFolder(png, "shot.png"), "saved " + folder.path + "/shot.png");
+        EXPECT_EQ(readFile(folder.path + "/shot.png"), std::string(png.begin(), png.end()));
+        fs::remove(folder.path + "/shot.png");
+    }
+    ::unsetenv("XDG_PICTURES_DIR");
 }
