@@ -127,9 +127,11 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
 
 // Reads what lp has said on its standard error so far, without blocking: the
 // first line is kept, the rest dropped, so that lp never waits on a full pipe.
+// At most a pipe's worth a call, so that an lp that never stops saying things
+// still meets the answer time.
 void LpBackend::readErrors(LpJob& job) {
     char buffer[4096];
-    while (job.errors >= 0) {
+    for (int reads = 0; reads < 16 && job.errors >= 0; ++reads) {
         const ssize_t n =
             os::retry([&] { return os::calls.read(job.errors, buffer, sizeof buffer); });
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -198,15 +200,13 @@ LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
                         ready, job.errors >= 0 ? 2 : 1,
                         static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)));
                 });
-                if (r == 0) {
-                    return Sent::unanswered;
-                }
-                if (job.errors >= 0 && ready[1].revents != 0) {
-                    readErrors(job);
-                }
-                if (r < 0 || ready[0].revents != 0) {
+                if (r < 0 || (r > 0 && ready[0].revents != 0)) {
                     break;
                 }
+                if (r == 0 || nowMs() >= deadline) {
+                    return Sent::unanswered;
+                }
+                readErrors(job);
             }
             continue;
         }

@@ -136,6 +136,10 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
         // A full pipe of lp's standard error does not hold it up.
         {"lp says much, then takes a big job", "head -c 1000000 /dev/zero >&2; cat > /dev/null",
          printMuch, 0, ""},
+        {"lp says without end, taking a line", "cat > /dev/null & exec yes 'lp: busy' >&2",
+         printALine, 160, "the print service did not answer: lp: busy"},
+        {"lp says without end, taking nothing", "exec yes 'lp: busy' >&2", printMuch, 160,
+         "the print service did not answer: lp: busy"},
         {"lp says much in one line and fails", "head -c 1000000 /dev/zero | tr '\\0' x >&2; exit 1",
          printALine, 160,
          "the print service did not take the printed text: " + std::string(200, 'x')},
