@@ -152,8 +152,9 @@ void LpBackend::readErrors(LpJob& job) {
     }
 }
 
-// The job's failure, with lp's own reason where it said one: its first line,
-// as valid UTF-8 without control characters, at most saidLimit characters.
+// The job's failure, once it is over, with lp's own reason where it said one:
+// its first line, as valid UTF-8 without control characters, at most
+// saidLimit characters.
 Outcome LpBackend::failure(LpJob& job, const char* why) {
     readErrors(job);
     std::string_view line = job.said;
@@ -168,6 +169,10 @@ Outcome LpBackend::failure(LpJob& job, const char* why) {
             break;
         }
         said += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    if (job.errors >= 0) {
+        os::calls.close(job.errors); // the job is over
+        job.errors = -1;
     }
     return Outcome::because(said.empty() ? std::string(why) : std::string(why) + ": " + said);
 }
