@@ -1,6 +1,7 @@
 // Faults from outside, run end to end: closed descriptors, an lp that cannot
 // be waited for, answers far too long, output that cannot be written,
-// signals, and a snapshot folder that cannot take a snapshot.
+// signals, a snapshot folder that cannot take a snapshot, and a signal while
+// a snapshot is written.
 #include "birth_test_support.h"
 #include "child.h"
 
@@ -13,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -133,14 +137,15 @@ TEST(Faults, AnswersFarTooLong) {
 TEST(Faults, ATextAnswerKeepsItsLimitWhateverItsBytes) {
     // A lead byte and 10 MB of continuation bytes: the lead byte with the one
     // continuation byte it announces is one character, each further one is
-    // one more; 15 characters are kept.
+    // one more; 15 characters are kept, and printed as valid UTF-8: the
+    // character, then a "?" for each byte of no character.
     StandInPrinter lp;
     TempDir folder;
     lp.options.stdinFile = bigInput(folder.path, typicalEntry + yearChartKeys + "1\n1\n\xd0",
                                     '\x80', 10'000'000, "\nFamily\nP\n\n" + hourRun);
     RunResult r = runProgram({birthTables}, "", lp.options);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0" + std::string(15, '\x80') + "\r\n");
+    EXPECT_EQ(lp.job().substr(0, 6 + 16 + 2), "Name: \xd0\x80" + std::string(14, '?') + "\r\n");
     if (memoryMeasured) {
         EXPECT_LT(r.maxRssKb, memoryBoundKb);
     }
@@ -220,6 +225,92 @@ TEST(Faults, SnapshotFoldersThatCannotTakeASnapshot) {
         for (const std::string& name : left) {
             EXPECT_EQ(name.find(".XXX"), std::string::npos);
             EXPECT_NE(name[0], '.') << "no temporary file is left: " << name;
+        }
+    }
+}
+
+TEST(Faults, SnapshotsAreMadeUnderTheUmask) {
+    // Under the shell's usual umask a snapshot is readable by all, as the
+    // shell's own files are; under 077 by its owner alone.
+    for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask == 022 ? "umask 022" : "umask 077");
+        TempDir folder;
+        RunOptions options;
+        options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
+        Child child(
+            [mask] {
+                ::umask(mask);
+                execProgram({birthTables});
+            },
+            options);
+        const RunResult r = child.finish(tableInput("Name", "Family", "n"));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::vector<std::string> names = listDir(folder.path);
+        ASSERT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            EXPECT_EQ(fs::status(folder.path + "/" + name).permissions(),
+                      mask == 022 ? fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read | fs::perms::others_read
+                                  : fs::perms::owner_read | fs::perms::owner_write)
+                << name;
+        }
+    }
+}
+
+namespace {
+
+bool holdsTemporaryFile(const std::string& folder) {
+    const std::vector<std::string> names = listDir(folder);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name[0] == '.'; });
+}
+
+} // namespace
+
+TEST(Faults, ASignalWhileASnapshotIsWrittenLeavesNoTemporaryFile) {
+    // A storm of 20,000 keys on the year chart: a snapshot at every key read.
+    // The program is stopped (SIGSTOP) at random moments until it is caught
+    // with a snapshot's temporary file in the folder; the signal is sent
+    // then, and taken the moment it is continued, while that file is written
+    // or before it is put in place.
+    TempDir inputFolder;
+    std::string storm = typicalEntry + "x";
+    for (int i = 0; i < 20'000; ++i) {
+        storm += "\x1b[C"; // Right
+    }
+    const std::string input = inputFolder.path + "/storm";
+    writeFile(input, storm);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pauseUs(0, 2000);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + ", attempt " + std::to_string(attempt));
+            TempDir folder;
+            RunOptions options;
+            options.env["ORGANCLOCK_SNAPSHOTS"] = folder.path;
+            options.stdinFile = input;
+            Child child([] { execProgram({birthTables}); }, options);
+            bool caught = false;
+            for (int tries = 0; tries < 5000 && !caught; ++tries) {
+                std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
+                ::kill(child.pid(), SIGSTOP);
+                int status = 0;
+                if (::waitpid(child.pid(), &status, WUNTRACED) != child.pid() ||
+                    !WIFSTOPPED(status)) {
+                    break; // it ended
+                }
+                caught = holdsTemporaryFile(folder.path);
+                if (caught) {
+                    ::kill(child.pid(), sig);
+                }
+                ::kill(child.pid(), SIGCONT);
+            }
+            ASSERT_TRUE(caught) << "never caught writing a snapshot";
+            const RunResult r = child.finish();
+            EXPECT_EQ(r.signal, sig) << r.err;
+            for (const std::string& name : listDir(folder.path)) {
+                EXPECT_NE(name[0], '.') << "a temporary file is left: " << name;
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 // What reaches the printer, through an lp stand-in on PATH.
 #include "birth_test_support.h"
+#include "text_screen_check.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,54 @@ TEST(Printing, NamesAreCutWholeCharacters) {
     }
 }
 
+TEST(Printing, BytesOfNoUtf8CharacterPrintAsQuestionMarks) {
+    // Names typed in another code page reach the print filter, which reads
+    // UTF-8, as valid UTF-8: a "?" for each byte of no character, counted as
+    // one character by the cuts; valid UTF-8 unchanged. The same with
+    // --window, whose text screen shows each such byte as "?" as it is typed.
+    struct Case {
+        const char* name;
+        std::string typedName, typedFamily;
+        std::string shownName, shownFamily; // on the text screen: all that was typed
+        std::string printedName, printedFamily;
+    } cases[] = {
+        {"code page 1251 and code page 866", "\xc8\xe2\xe0\xed", "\x8f\xf1\xe2\xe0", "????", "????",
+         "????", "????"},
+        {"one byte among UTF-8", "Ив\xe0н", "Smith\xff", "Ив?н", "Smith?", "Ив?н", "Smith?"},
+        {"cut at 15 and 22", std::string(20, '\xe9'), "ab" + std::string(30, '\x80'),
+         std::string(20, '?'), "ab" + std::string(30, '?'), std::string(15, '?'),
+         "ab" + std::string(20, '?')},
+    };
+    for (const auto& c : cases) {
+        for (bool window : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (window ? ", --window" : ""));
+            StandInPrinter printer;
+            std::vector<std::string> argv{birthTables};
+            if (window) {
+                argv.push_back("--window");
+            }
+            RunResult r =
+                runProgram(argv, tableInput(c.typedName, c.typedFamily, "P"), printer.options);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(printer.job(), printedTable(c.printedName, c.printedFamily));
+            if (window) {
+                // At the "Print (P) " question: after five answers, three keys
+                // on the chart and its CloseGraph, six reads of the table's
+                // dialogue.
+                const std::vector<std::string> shots = listDir(printer.snapshots.path);
+                ASSERT_GE(shots.size(), 16u);
+                const std::vector<std::string> rows = transcriptRows(
+                    entryIntro + yearPrompt + "1950\n" + dayPrompt + "1\n" + monthPrompt + "1\n" +
+                    timeInstructions + hourPrompt + "0\n" + chartYearPrompt + "2000\n" +
+                    tableIntro + "   Day   = 1\n   Month = 1\n  Name: " + c.shownName +
+                    "\n  Family: " + c.shownFamily + "\nPrint (P) ");
+                EXPECT_TRUE(textRowsAre(readSnapshot(printer.snapshots.path + "/" + shots[15]),
+                                        rowsIn(rows)));
+            }
+        }
+    }
+}
+
 TEST(Printing, FailuresEndWithRuntimeError160) {
     struct Case {
         const char* name;
@@ -83,6 +132,24 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 160);
         EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+    }
+    // The report names the print client's own reason: the real lp, with no
+    // print service to reach and no default queue.
+    {
+        SCOPED_TRACE("the real lp without a print service");
+        TempDir config;
+        RunOptions options;
+        options.env["CUPS_SERVER"] = config.path + "/no-scheduler";
+        options.env["CUPS_SERVERROOT"] = config.path;
+        options.env["PRINTER"] = unsetVariable;
+        options.env["LPDEST"] = unsetVariable;
+        options.env["ORGANCLOCK_SNAPSHOTS"] = config.path;
+        RunResult r = runProgram({birthTables}, tableInput("Name", "Family", "P"), options);
+        EXPECT_EQ(r.exitCode, 160);
+        EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+        const std::size_t reason = r.err.find(": lp: ");
+        EXPECT_NE(reason, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n', 18), r.err.size() - 1) << "one line says why: " << r.err;
     }
     // Without printing, a missing lp does not matter.
     StandInPrinter none("");

@@ -1,21 +1,82 @@
 #include "present/picture_file.h"
 
 #include "system/os.h"
+#include "system/signals.h"
 
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// A new, empty temporary file beside `path`; its descriptor, or -1.
+// The temporary file being written, for a signal that ends the program to
+// remove: a copy of its path that the signal handler can read.
+struct BeingWritten {
+    std::array<char, 4096> path{};
+    volatile sig_atomic_t named = 0;
+};
+constinit BeingWritten beingWritten;
+
+void removeOnSignal() {
+    if (beingWritten.named != 0) {
+        os::calls.unlink(beingWritten.path.data());
+    }
+}
+
+// With the signals that end the program held: the file is theirs to remove
+// from now on (a path too long to keep could not have been created).
+void nameForRemoval(const std::string& temporary) {
+    if (temporary.size() < beingWritten.path.size()) {
+        std::memcpy(beingWritten.path.data(), temporary.c_str(), temporary.size() + 1);
+        beingWritten.named = 1;
+        signals::setCleanup(removeOnSignal);
+    }
+}
+
+void forgetForRemoval() {
+    beingWritten.named = 0;
+}
+
+// Six letters or digits for a temporary file's name, different on every call.
+std::string randomSuffix() {
+    static constinit uint64_t calls = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
+                 (static_cast<uint64_t>(::getpid()) << 42) ^ (++calls * 0x9E3779B97F4A7C15u);
+    // splitmix64's finish: every bit of the input moves every bit of the output
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    x ^= x >> 31;
+    constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i) {
+        suffix += letters[x % (sizeof letters - 1)];
+        x /= sizeof letters - 1;
+    }
+    return suffix;
+}
+
+// A new, empty temporary file beside `path`, as any program's files are
+// made (mode 0666 under the umask); its descriptor, or -1.
 int createTemporary(const std::string& path, std::string& temporary) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    temporary = folder + "." + name + ".XXXXXX";
-    return ::mkostemp(temporary.data(), O_CLOEXEC);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + "." + name + "." + randomSuffix();
+        const int fd = os::retry([&] {
+            return os::calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1; // EEXIST
 }
 
 // Puts the written temporary file in place.
@@ -60,7 +121,16 @@ PictureWritten writePictureFile(const std::string& path, const std::vector<uint8
                                 Placing placing) {
     PictureWritten result;
     std::string temporary;
-    const int fd = createTemporary(path, temporary);
+    int fd = -1;
+    {
+        // A signal ends the program either before the file is made or with
+        // the file named for it to remove.
+        const signals::EndingSignalsHeld held;
+        fd = createTemporary(path, temporary);
+        if (fd >= 0) {
+            nameForRemoval(temporary);
+        }
+    }
     if (fd < 0) {
         result.status = Outcome::fromErrno(errno);
         return result;
@@ -69,11 +139,14 @@ PictureWritten writePictureFile(const std::string& path, const std::vector<uint8
     if (os::calls.close(fd) != 0 && result.status.ok()) {
         result.status = Outcome::fromErrno(errno);
     }
+    // Put in place, or removed, whole before a signal ends the program.
+    const signals::EndingSignalsHeld held;
     if (result.status.ok()) {
         result.status = place(temporary, path, placing, result.path);
     }
     if (!result.status.ok()) {
         os::calls.unlink(temporary.c_str());
     }
+    forgetForRemoval();
     return result;
 }

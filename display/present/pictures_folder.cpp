@@ -1,11 +1,45 @@
 #include "present/pictures_folder.h"
 
+#include "system/os.h"
+
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// No more of user-dirs.dirs is read: the file is a few lines.
+constexpr std::size_t userDirsLimit = 64 * 1024;
+
+// The first userDirsLimit bytes of the file at `path` where it is a regular
+// file (or a link to one); "" for anything else, as for a missing file. It is
+// opened without blocking, so that a FIFO or a device there never holds the
+// program up.
+std::string readUserDirs(const std::string& path) {
+    const int fd = os::retry(
+        [&] { return os::calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0); });
+    if (fd < 0) {
+        return {};
+    }
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.resize(userDirsLimit);
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n =
+                os::retry([&] { return os::calls.read(fd, text.data() + got, text.size() - got); });
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+    }
+    os::calls.close(fd);
+    return text;
+}
 
 // "$HOME/Pictures" and "/abs/path" as user-dirs.dirs writes them; "" for
 // anything else.
@@ -82,10 +116,6 @@ std::string picturesFolder() {
     } else if (home != nullptr) {
         file = std::string(home) + "/.config/user-dirs.dirs";
     }
-    std::string text;
-    if (!file.empty()) {
-        std::ifstream in(file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string text = file.empty() ? std::string() : readUserDirs(file);
     return picturesFolderFrom(std::getenv("XDG_PICTURES_DIR"), home, text, existingFolder);
 }

@@ -1,6 +1,8 @@
 // Where F12 saves pictures: the user's pictures folder (XDG_PICTURES_DIR, from
 // the environment or from user-dirs.dirs) when it names an existing folder
-// other than the home folder; else the current folder.
+// other than the home folder; else the current folder. user-dirs.dirs is read
+// only where it is a regular file (a link to one included), its first 64 KiB
+// at most; anything else there is as no file.
 #pragma once
 
 #include <string>

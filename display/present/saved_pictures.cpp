@@ -2,11 +2,13 @@
 
 #include "present/picture_file.h"
 #include "present/pictures_folder.h"
+#include "text/cp866.h"
 
 std::string keepInPicturesFolder(const std::vector<uint8_t>& png, std::string_view fileName) {
     const std::string file = picturesFolder() + std::string(fileName);
     const PictureWritten saved = png.empty() ? PictureWritten{Outcome::because("out of memory"), {}}
                                              : writePictureFile(file, png, Placing::keepExisting);
-    return saved.status.ok() ? "saved " + saved.path
-                             : "cannot save " + file + ": " + saved.status.text();
+    // A title is UTF-8: a folder's name that is not shows "?" for its bad bytes.
+    return saved.status.ok() ? "saved " + validUtf8(saved.path)
+                             : "cannot save " + validUtf8(file) + ": " + saved.status.text();
 }

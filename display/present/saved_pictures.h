@@ -9,5 +9,6 @@
 #include <vector>
 
 // Writes `png` as `fileName` there; the message for the title: "saved PATH"
-// or "cannot save PATH: why".
+// or "cannot save PATH: why", valid UTF-8 ("?" for each byte of the path that
+// belongs to no UTF-8 character).
 std::string keepInPicturesFolder(const std::vector<uint8_t>& png, std::string_view fileName);

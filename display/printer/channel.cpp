@@ -1,10 +1,12 @@
 // The printer channels: text collects in a channel's pending line, and the
-// line's end hands it to the print back end with its CR LF. Every channel
-// opened is closed at the program's end.
+// line's end hands it to the print back end with its CR LF, as valid UTF-8
+// (what the print filter reads). Every channel opened is closed at the
+// program's end.
 #include "printer/printer.h"
 
 #include "printer/backend.h"
 #include "system/ends.h"
+#include "text/cp866.h"
 #include "text/decimal.h"
 
 #include "system/lasting.h"
@@ -36,7 +38,7 @@ void sendLine(PrinterChannel& channel) {
     if (channel.job < 0) {
         runtimeError(RuntimeError::printingFailed, channel.failure.text());
     }
-    const Outcome sent = channels().backend->send(channel.job, channel.pending);
+    const Outcome sent = channels().backend->send(channel.job, validUtf8(channel.pending));
     if (!sent.ok()) {
         runtimeError(RuntimeError::printingFailed, sent.text());
     }
@@ -84,9 +86,10 @@ Outcome closeAllPrinters() {
             continue;
         }
         channel->open = false;
-        const Outcome closed = channel->job < 0
-                                   ? channel->failure
-                                   : channels().backend->finish(channel->job, channel->pending);
+        const Outcome closed =
+            channel->job < 0
+                ? channel->failure
+                : channels().backend->finish(channel->job, validUtf8(channel->pending));
         if (!closed.ok() && first.ok()) {
             first = closed;
         }

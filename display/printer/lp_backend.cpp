@@ -5,6 +5,7 @@
 
 #include "system/lasting.h"
 #include "system/os.h"
+#include "text/cp866.h"
 
 #include <algorithm>
 #include <csignal>
@@ -24,6 +25,9 @@ constexpr int printServiceAnswerMs = 30'000;
 constexpr const char* noAnswer = "the print service did not answer";
 constexpr const char* notStarted = "the printer command lp could not be started";
 constexpr const char* notTaken = "the print service did not take the printed text";
+constexpr const char* stoppedTaking = "the printer command lp stopped taking the printed text";
+// Of what lp says on its standard error, the first line is kept, this long at most.
+constexpr std::size_t saidLimit = 200;
 
 int64_t nowMs() {
     timespec ts{};
@@ -32,8 +36,12 @@ int64_t nowMs() {
 }
 
 struct LpJob {
-    int fd = -1;    // lp's standard input
-    pid_t pid = -1; // the lp process
+    int fd = -1;          // lp's standard input
+    int errors = -1;      // lp's standard error, read without blocking
+    pid_t pid = -1;       // the lp process; -1 once it has ended
+    std::string said;     // the first line of lp's standard error, so far
+    bool saidAll = false; // that line is whole (or at its limit): the rest is dropped
+    Outcome end;          // how the job ended, once lp is gone
 };
 
 class LpBackend final : public PrintBackend {
@@ -47,8 +55,10 @@ class LpBackend final : public PrintBackend {
   private:
     enum class Sent { all, failed, unanswered };
     Sent sendAll(LpJob& job, std::string_view text) const;
-    int waitForClient(pid_t pid) const;
+    int waitForClient(LpJob& job) const;
+    static void readErrors(LpJob& job);
     static void endStuckClient(LpJob& job);
+    static Outcome failure(LpJob& job, const char* why);
 
     std::vector<LpJob> jobs_;
 };
@@ -57,12 +67,19 @@ LpBackend& lp() {
     return lasting<LpBackend>();
 }
 
-// Starts lp with a pipe as its standard input. lp's own messages go nowhere;
-// it runs in a process group of its own, so that an interrupt typed at the
-// terminal does not cancel what was already sent.
+// Starts lp with pipes as its standard input and error; its standard output
+// goes nowhere. It runs in a process group of its own, so that an interrupt
+// typed at the terminal does not cancel what was already sent.
 int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     int pipeFds[2];
+    int errorFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        status = Outcome::because(notStarted);
+        return -1;
+    }
+    if (::pipe2(errorFds, O_CLOEXEC) != 0) {
+        os::calls.close(pipeFds[0]);
+        os::calls.close(pipeFds[1]);
         status = Outcome::because(notStarted);
         return -1;
     }
@@ -70,7 +87,7 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errorFds[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -89,16 +106,75 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     os::calls.close(pipeFds[0]);
+    os::calls.close(errorFds[1]);
     if (result != 0) {
         os::calls.close(pipeFds[1]);
+        os::calls.close(errorFds[0]);
         status = Outcome::because(notStarted);
         return -1;
     }
     // Writes never block: a print service that stops reading is waited for
-    // with a limit.
+    // with a limit, and what lp says meanwhile is read as it comes.
     ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
-    jobs_.push_back({pipeFds[1], pid});
+    ::fcntl(errorFds[0], F_SETFL, ::fcntl(errorFds[0], F_GETFL) | O_NONBLOCK);
+    LpJob job;
+    job.fd = pipeFds[1];
+    job.errors = errorFds[0];
+    job.pid = pid;
+    jobs_.push_back(std::move(job));
     return static_cast<int>(jobs_.size() - 1);
+}
+
+// Reads what lp has said on its standard error so far, without blocking: the
+// first line is kept, the rest dropped, so that lp never waits on a full pipe.
+// At most a pipe's worth a call, so that an lp that never stops saying things
+// still meets the answer time.
+void LpBackend::readErrors(LpJob& job) {
+    char buffer[4096];
+    for (int reads = 0; reads < 16 && job.errors >= 0; ++reads) {
+        const ssize_t n =
+            os::retry([&] { return os::calls.read(job.errors, buffer, sizeof buffer); });
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        if (n <= 0) {
+            os::calls.close(job.errors);
+            job.errors = -1;
+            return;
+        }
+        for (ssize_t i = 0; i < n && !job.saidAll; ++i) {
+            if (buffer[i] == '\n') {
+                job.saidAll = true;
+            } else if (job.said.size() < saidLimit * 4) {
+                job.said += buffer[i];
+            }
+        }
+    }
+}
+
+// The job's failure, once it is over, with lp's own reason where it said one:
+// its first line, as valid UTF-8 without control characters, at most
+// saidLimit characters.
+Outcome LpBackend::failure(LpJob& job, const char* why) {
+    readErrors(job);
+    std::string_view line = job.said;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    std::string said;
+    std::size_t characters = 0;
+    for (char c : validUtf8(line)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!isUtf8Continuation(byte) && ++characters > saidLimit) {
+            break;
+        }
+        said += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    if (job.errors >= 0) {
+        os::calls.close(job.errors); // the job is over
+        job.errors = -1;
+    }
+    return Outcome::because(said.empty() ? std::string(why) : std::string(why) + ": " + said);
 }
 
 // Ends a print service that did not answer: lp and whatever it started.
@@ -106,6 +182,7 @@ void LpBackend::endStuckClient(LpJob& job) {
     ::kill(-job.pid, SIGKILL);
     ::kill(job.pid, SIGKILL);
     os::retry([&] { return os::calls.waitpid(job.pid, nullptr, 0); });
+    job.pid = -1;
     if (job.fd >= 0) {
         os::calls.close(job.fd);
         job.fd = -1;
@@ -113,21 +190,28 @@ void LpBackend::endStuckClient(LpJob& job) {
 }
 
 // Writes all of `text` to lp, waiting at most the answer time for it to take
-// more each time its pipe is full.
+// more each time its pipe is full; what lp says meanwhile is read.
 LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
     const char* data = text.data();
     std::size_t size = text.size();
     while (size > 0) {
         const ssize_t n = os::retry([&] { return os::calls.write(job.fd, data, size); });
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{job.fd, POLLOUT, 0};
             const int64_t deadline = nowMs() + answerTimeoutMs;
-            const int r = os::retry([&] {
-                return os::calls.poll(&ready, 1,
-                                      static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)));
-            });
-            if (r == 0) {
-                return Sent::unanswered;
+            for (;;) {
+                pollfd ready[2] = {{job.fd, POLLOUT, 0}, {job.errors, POLLIN, 0}};
+                const int r = os::retry([&] {
+                    return os::calls.poll(
+                        ready, job.errors >= 0 ? 2 : 1,
+                        static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)));
+                });
+                if (r < 0 || (r > 0 && ready[0].revents != 0)) {
+                    break;
+                }
+                if (r == 0 || nowMs() >= deadline) {
+                    return Sent::unanswered;
+                }
+                readErrors(job);
             }
             continue;
         }
@@ -140,62 +224,81 @@ LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
     return Sent::all;
 }
 
-// Waits for lp to end, at most the answer time; its wait status, -1 when it
-// did not end in time, -2 when it cannot be waited for.
-int LpBackend::waitForClient(pid_t pid) const {
+// Waits for lp to end, at most the answer time, reading what it says
+// meanwhile; its wait status, -1 when it did not end in time, -2 when it
+// cannot be waited for.
+int LpBackend::waitForClient(LpJob& job) const {
     const int64_t deadline = nowMs() + answerTimeoutMs;
     for (;;) {
         int status = 0;
-        const pid_t r = os::retry([&] { return os::calls.waitpid(pid, &status, WNOHANG); });
-        if (r == pid) {
-            return status;
-        }
-        if (r < 0) {
-            return -2; // ECHILD: nothing to wait for is no success
+        const pid_t r = os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
+        if (r == job.pid || r < 0) {
+            job.pid = -1;
+            readErrors(job);            // what it said before its end
+            return r < 0 ? -2 : status; // ECHILD: nothing to wait for is no success
         }
         if (nowMs() >= deadline) {
             return -1;
         }
-        timespec pause{0, 5'000'000};
-        ::nanosleep(&pause, nullptr);
+        pollfd said{job.errors, POLLIN, 0};
+        if (job.errors >= 0 && os::retry([&] { return os::calls.poll(&said, 1, 5); }) > 0) {
+            readErrors(job);
+        } else if (job.errors < 0) {
+            timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
     }
 }
 
 Outcome LpBackend::send(int job, std::string_view text) {
     LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
+    if (lpJob.pid < 0) {
+        return lpJob.end;
+    }
     const Sent sent = sendAll(lpJob, text);
     if (sent == Sent::unanswered) {
         endStuckClient(lpJob);
-        return Outcome::because(noAnswer);
+        lpJob.end = failure(lpJob, noAnswer);
+        return lpJob.end;
     }
     if (sent == Sent::failed) {
-        return Outcome::because("the printer command lp stopped taking the printed text");
+        // lp stopped reading: its end, and what it said before it
+        os::calls.close(lpJob.fd);
+        lpJob.fd = -1;
+        if (waitForClient(lpJob) == -1) {
+            endStuckClient(lpJob);
+        }
+        lpJob.end = failure(lpJob, stoppedTaking);
+        return lpJob.end;
     }
     return {};
 }
 
 Outcome LpBackend::finish(int job, std::string_view rest) {
     LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
-    Outcome result;
+    if (lpJob.pid < 0) {
+        return lpJob.end;
+    }
     const Sent sent = sendAll(lpJob, rest);
     if (sent == Sent::unanswered) {
         endStuckClient(lpJob);
-        return Outcome::because(noAnswer);
-    }
-    if (sent == Sent::failed) {
-        result = Outcome::because(notTaken);
+        return failure(lpJob, noAnswer);
     }
     os::calls.close(lpJob.fd);
     lpJob.fd = -1;
-    const int status = waitForClient(lpJob.pid);
+    const int status = waitForClient(lpJob);
     if (status == -1) {
         endStuckClient(lpJob);
-        return result.ok() ? Outcome::because(noAnswer) : result;
+        return failure(lpJob, sent == Sent::failed ? notTaken : noAnswer);
     }
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return result.ok() ? Outcome::because(notTaken) : result;
+    if (sent == Sent::failed || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return failure(lpJob, notTaken);
     }
-    return result;
+    if (lpJob.errors >= 0) {
+        os::calls.close(lpJob.errors);
+        lpJob.errors = -1;
+    }
+    return {};
 }
 
 } // namespace

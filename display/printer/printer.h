@@ -19,8 +19,9 @@ struct PrinterChannel {
 // Opens the channel on a device name ("prn" is the printer) as a job holding
 // the table `table`, a short name for it ("19-days").
 void rewritePrinter(PrinterChannel& channel, std::string_view device, std::string_view table);
-// Printer lines end with CR LF; every line is sent at once. A failing write ends
-// the program with run-time error 160.
+// Printer lines end with CR LF; every line is sent at once, as valid UTF-8: each
+// byte that belongs to no UTF-8 character is sent as one "?". A failing write
+// ends the program with run-time error 160.
 void printerWrite(PrinterChannel& channel, std::string_view text);
 void printerWriteInt(PrinterChannel& channel, long value, int width = 0);
 void printerWriteLine(PrinterChannel& channel, std::string_view text = {});

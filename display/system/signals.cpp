@@ -1,4 +1,5 @@
 #include "system/private/signals.h"
+#include "system/signals.h"
 
 #include "system/ends.h"
 #include "system/terminal.h"
@@ -8,6 +9,12 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The cleanup a signal that ends the program runs first.
+using Cleanup = void (*)();
+constinit volatile Cleanup cleanupOnSignal = nullptr;
 
 // The program's handler for a signal; interrupted system calls go on.
 void setHandler(int signalNumber, void (*handler)(int)) {
@@ -31,16 +38,26 @@ void takeDefaultAction(int signalNumber) {
 }
 
 // The terminal is put back, then the program dies of the signal as it would
-// have without a handler, so that whoever started it sees that.
+// have without a handler, so that whoever started it sees that. Its last
+// writes to a terminal it is in the background of never stop it (SIGTTOU,
+// under `stty tostop`).
 extern "C" void onSignal(int signalNumber) {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    if (const Cleanup cleanup = cleanupOnSignal) {
+        cleanup();
+    }
     ends_detail::resetColourNow();
     terminal::restore();
     takeDefaultAction(signalNumber);
     ::_exit(128 + signalNumber);
 }
 
-// Ctrl-Z: the terminal as it was found while the program is stopped, keys
-// mode again when it continues.
+// Ctrl-Z, and a read or a change of the terminal's modes from its background
+// (SIGTTIN, SIGTTOU): the terminal as it was found while the program is
+// stopped, keys mode again when it continues in the foreground.
 extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
@@ -72,11 +89,30 @@ namespace signals {
 void install() {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGCHLD, SIG_DFL); // the printer waits for its lp
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int sig : endingSignals) {
         handle(sig, onSignal);
     }
-    handle(SIGTSTP, onStop);
+    for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        handle(sig, onStop);
+    }
     handle(SIGCONT, onContinue);
+}
+
+void setCleanup(void (*cleanup)()) {
+    cleanupOnSignal = cleanup;
+}
+
+EndingSignalsHeld::EndingSignalsHeld() : before_() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : endingSignals) {
+        sigaddset(&ending, sig);
+    }
+    ::sigprocmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace signals

@@ -1,5 +1,6 @@
 #include "system/terminal.h"
 
+#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,7 +11,8 @@ struct TerminalState {
     termios saved{};
     termios keys{};
     bool savedOk = false;
-    volatile bool keyMode = false;
+    volatile sig_atomic_t keyMode = false; // the program wants keys mode
+    volatile sig_atomic_t applied = false; // the terminal is in keys mode, set by the program
 };
 TerminalState state;
 
@@ -27,10 +29,36 @@ void decide() {
     state.keys.c_cc[VTIME] = 0;
 }
 
-// Only the terminal's foreground process group may set its modes; a program
-// continued in the background leaves them alone.
+// Only the terminal's foreground process group sets its modes: a program in
+// the background leaves them to the job in front, which may be the shell.
 bool inForeground() {
     return ::tcgetpgrp(0) == ::getpgrp();
+}
+
+// Sets the terminal's modes from its foreground; never stops the program: a
+// program put in the background between the look and the call would be
+// stopped by SIGTTOU until brought back (the kernel lets the call through
+// with SIGTTOU blocked). Safe in a signal handler.
+bool setModes(const termios& modes) {
+    if (!inForeground()) {
+        return false;
+    }
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    const bool set = ::tcsetattr(0, TCSANOW, &modes) == 0;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return set;
+}
+
+// The terminal as the program wants it now, where it can be set.
+void apply(bool keys) {
+    if (state.applied != static_cast<sig_atomic_t>(keys) &&
+        setModes(keys ? state.keys : state.saved)) {
+        state.applied = keys;
+    }
 }
 
 } // namespace
@@ -43,33 +71,33 @@ bool inputIsTerminal() {
 }
 
 void setKeyMode(bool on) {
-    if (!inputIsTerminal() || !state.savedOk || state.keyMode == on) {
+    if (!inputIsTerminal() || !state.savedOk || state.keyMode == static_cast<sig_atomic_t>(on)) {
         return;
     }
-    ::tcsetattr(0, TCSANOW, on ? &state.keys : &state.saved);
     state.keyMode = on;
+    apply(on);
 }
 
 bool keyModeOn() {
-    return state.keyMode;
+    return state.keyMode != 0;
 }
 
 void restore() {
-    if (state.savedOk) {
-        ::tcsetattr(0, TCSANOW, &state.saved);
-        state.keyMode = false;
+    state.keyMode = false;
+    if (state.applied) {
+        apply(false);
     }
 }
 
 void suspend() {
-    if (state.savedOk && state.keyMode) {
-        ::tcsetattr(0, TCSANOW, &state.saved);
+    if (state.applied) {
+        apply(false);
     }
 }
 
 void resume() {
-    if (state.savedOk && state.keyMode && inForeground()) {
-        ::tcsetattr(0, TCSANOW, &state.keys);
+    if (state.keyMode && !state.applied) {
+        apply(true);
     }
 }
 

@@ -1,5 +1,8 @@
 // The terminal on standard input: its state is saved before anything changes
-// it, and every end of the program puts it back.
+// it, and every end of the program puts back what the program changed. Its
+// modes are set only while the program is in the terminal's foreground, and
+// never stop the program (SIGTTOU): in the background they are left to the
+// job in front, and keys mode comes when the program is brought back.
 #pragma once
 
 namespace terminal {
@@ -11,10 +14,12 @@ bool inputIsTerminal();
 // it was found. Does nothing when standard input is no terminal.
 void setKeyMode(bool on);
 bool keyModeOn();
-// Puts the terminal back as it was found, for good; safe in a signal handler.
+// Puts the terminal back as it was found, for good, where the program changed
+// it; safe in a signal handler.
 void restore();
-// For a stop (Ctrl-Z): the terminal as it was found, then keys mode again
-// after the stop if it was on. Both safe in a signal handler.
+// For a stop (Ctrl-Z, SIGTTIN, SIGTTOU): the terminal as it was found, then
+// keys mode again after the stop if it was on, once the program is in the
+// foreground. Both safe in a signal handler.
 void suspend();
 void resume();
 

@@ -25,6 +25,11 @@ std::string utf8ToCp866(std::string_view utf8);
 // Bytes to UTF-8 text.
 std::string cp866ToUtf8(std::string_view bytes);
 
+// The bytes as valid UTF-8: each byte that belongs to no valid UTF-8
+// character (decodeUtf8's malformed sequences) becomes one '?'; valid UTF-8
+// is unchanged.
+std::string validUtf8(std::string_view bytes);
+
 // Decodes the UTF-8 sequence at `pos`, moving `pos` past it. A malformed
 // sequence (bad lead byte, bad or missing continuation, overlong form,
 // surrogate, beyond U+10FFFF) gives -1 and moves `pos` past its first byte only.

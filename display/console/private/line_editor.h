@@ -1,7 +1,10 @@
 // A line typed key by key, as the window's (and a scripted --window run's)
 // keys make it: a key that types a character adds it, Backspace takes the last
-// whole character away, Enter ends the line; every other key is ignored. At
-// most lineLimit characters are kept; further ones are dropped. Pure: what it
+// whole character away, Enter ends the line. A byte of scripted input that
+// belongs to no UTF-8 character (a key of that code without a character or a
+// scan code) goes into the line as it came, one character shown as "?", as a
+// terminal puts it into its line. Every other key is ignored. At most
+// lineLimit characters are kept; further ones are dropped. Pure: what it
 // shows goes to the text screen it is given.
 #pragma once
 
@@ -9,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class TextScreen;
 
@@ -31,10 +35,12 @@ class LineEditor {
   private:
     void backspace();
     void addRawByte(int byte);
+    void addStrayByte(int byte);
 
     bool rawBytes_;
     TextScreen* echo_;
     std::string line_;
+    std::vector<std::size_t> lengths_; // the bytes of each character of the line, in order
     std::size_t characters_ = 0;
     bool droppingBytes_ = false; // the pieces of a character beyond the limit
 };

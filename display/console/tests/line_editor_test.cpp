@@ -38,6 +38,8 @@ struct Case {
 
 TEST(LineEditor, KeysMakeTheLine) {
     const std::vector<Key> rawUtf8 = {{0xD0, 0, 0}, {0x90, 0, 0}}; // А as two terminal bytes
+    // A name in code page 1251, as scripted input's bytes of no UTF-8 character.
+    const std::vector<Key> stray = {{0xC8, 0, 0}, {0xE2, 0, 0}, {0xE0, 0, 0}, {0xED, 0, 0}};
     const Case cases[] = {
         {"characters", false, typed(U"1950"), "1950", 4},
         {"Backspace takes the last character back", false,
@@ -50,7 +52,19 @@ TEST(LineEditor, KeysMakeTheLine) {
          2},
         {"at most 255 characters", false, typed(std::u32string(300, U'7')), std::string(255, '7'),
          255 % 80},
+        {"bytes of no character go in as they came", false, stray, "\xC8\xE2\xE0\xED", 4},
+        {"each taken back alone", false,
+         typed(U"a") + std::vector<Key>{{0x80, 0, 0}, backspace(), backspace()} + typed(U"b"), "b",
+         1},
+        {"and counted alone", false, typed(std::u32string(253, U'7')) + stray,
+         std::string(253, '7') + "\xC8\xE2", 255 % 80},
         {"terminal bytes go in raw", true, rawUtf8, "\xD0\x90", 0},
+        {"terminal bytes taken back whole", true,
+         std::vector<Key>{{'a', 0, 0}, {'b', 0, 0}} + rawUtf8 +
+             std::vector<Key>{backspace(), backspace()},
+         "a", 0},
+        {"a piece of a character first", true,
+         std::vector<Key>{{0x90, 0, 0}, backspace(), backspace()} + typed(U"x"), "x", 1},
         {"terminal bytes beyond the limit are dropped whole", true,
          typed(std::u32string(255, U'7')) + rawUtf8, std::string(255, '7'), 255 % 80},
     };

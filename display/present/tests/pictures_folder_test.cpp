@@ -2,15 +2,22 @@
 #include "present/picture_file.h"
 #include "present/pictures_folder.h"
 #include "present/png_picture.h"
+#include "present/saved_pictures.h"
 #include "run_program.h"
 #include "screen/screen.h"
+#include "system/os.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -98,4 +105,177 @@ TEST(PicturesFolder, PicturesArePutInPlaceWhole) {
         writePngFile((folder / "precious" / "0003.png").string(), picture.data(), Placing::replace);
     EXPECT_NE(written.status.text(), "");
     EXPECT_EQ(names(folder), before);
+}
+
+TEST(PicturesFolder, PicturesAreMadeUnderTheUmask) {
+    // As any program's files: mode 0666 less the umask, a snapshot replacing
+    // a file and a saved picture alike.
+    TempDir temporary;
+    const mode_t umaskBefore = ::umask(0);
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+        SCOPED_TRACE("umask 0" + std::to_string(mask >> 6) + std::to_string((mask >> 3) & 7) +
+                     std::to_string(mask & 7));
+        ::umask(mask);
+        const std::string path = temporary.path + "/shot.png";
+        for (Placing placing : {Placing::replace, Placing::keepExisting}) {
+            const PictureWritten written = writePngFile(path, picture.data(), placing);
+            ASSERT_EQ(written.status.text(), "");
+            struct stat info {};
+            ASSERT_EQ(::stat(written.path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+        }
+        for (const std::string& name : names(temporary.path)) {
+            fs::remove(temporary.path + "/" + name);
+        }
+    }
+    ::umask(umaskBefore);
+}
+
+TEST(PicturesFolder, UserDirsIsReadOnlyWhereItIsASmallRegularFile) {
+    // user-dirs.dirs as what it may be, read by the real lookup in a child
+    // that has 5 s: a FIFO there must not hold it up, nor /dev/zero fill its
+    // memory; both are as no file (the current folder, "").
+    TempDir home;
+    const std::string config = home.path + "/.config";
+    const std::string pictures = home.path + "/Bilder";
+    fs::create_directory(config);
+    fs::create_directory(pictures);
+    const std::string line = "XDG_PICTURES_DIR=\"" + pictures + "\"\n";
+    const std::string comments(1 << 20, '#');
+    const std::string file = config + "/user-dirs.dirs";
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& file, const std::string& text);
+        std::string text;
+        std::string folder;
+    };
+    auto regular = [](const std::string& at, const std::string& text) { writeFile(at, text); };
+    auto linked = [](const std::string& at, const std::string& text) {
+        writeFile(at + ".real", text); // as a dotfile manager links it
+        fs::create_symlink(at + ".real", at);
+    };
+    auto fifo = [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0600); };
+    auto zero = [](const std::string& at, const std::string&) {
+        fs::create_symlink("/dev/zero", at);
+    };
+    auto folder = [](const std::string& at, const std::string&) { fs::create_directory(at); };
+    const Case cases[] = {
+        {"a regular file", regular, line, pictures + "/"},
+        {"a link to a regular file", linked, line, pictures + "/"},
+        {"a FIFO", fifo, "", ""},
+        {"a link to /dev/zero", zero, "", ""},
+        {"a folder", folder, "", ""},
+        {"the line first in 1 MiB", regular, line + comments, pictures + "/"},
+        {"the line after the first 64 KiB", regular, comments + "\n" + line, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove_all(file + ".real");
+        c.make(file, c.text);
+        RunOptions options;
+        options.env["HOME"] = home.path;
+        options.env["XDG_CONFIG_HOME"] = unsetVariable;
+        options.env["XDG_PICTURES_DIR"] = unsetVariable;
+        options.timeoutSeconds = 5;
+        const RunResult r = runInChild(
+            [] {
+                const std::string found = picturesFolder();
+                std::fwrite(found.data(), 1, found.size(), stdout);
+                std::fflush(stdout);
+            },
+            "", options);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.folder);
+    }
+    fs::remove_all(file);
+}
+
+TEST(PicturesFolder, TheSavedMessageIsUtf8) {
+    // A folder whose name is not UTF-8 (ISO 8859-1's "Bilder für"): the
+    // picture is saved there, and the title's message shows "?" for the byte.
+    TempDir home;
+    const std::string pictures = home.path + "/Bilder f\xfcr";
+    fs::create_directory(pictures);
+    RunOptions options;
+    options.env["HOME"] = home.path;
+    options.env["XDG_PICTURES_DIR"] = pictures;
+    const RunResult r = runInChild(
+        [] {
+            const std::string message = keepInPicturesFolder({1, 2, 3}, "shot.png");
+            std::fwrite(message.data(), 1, message.size(), stdout);
+            std::fflush(stdout);
+        },
+        "", options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "saved " + home.path + "/Bilder f?r/shot.png");
+    EXPECT_EQ(readFile(pictures + "/shot.png"), "\x01\x02\x03");
+}
+
+namespace {
+
+// Calls that fail as a full file system fails them.
+int openFull(const char*, int, mode_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t writeFull(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+int writesBeforeFull = 0;
+ssize_t writeUntilFull(int fd, const void* data, std::size_t size) {
+    if (writesBeforeFull-- > 0) {
+        return ::write(fd, data, std::min<std::size_t>(size, 100));
+    }
+    errno = ENOSPC;
+    return -1;
+}
+int closeFull(int fd) { // as NFS tells a write that failed
+    ::close(fd);
+    errno = ENOSPC;
+    return -1;
+}
+int renameFull(const char*, const char*) {
+    errno = ENOSPC;
+    return -1;
+}
+
+} // namespace
+
+TEST(PicturesFolder, F12OnAFullFileSystem) {
+    // ENOSPC from each call that makes the picture, through the OS-call seam:
+    // the title's message names the file and the reason, nothing is left in
+    // the folder, and the next F12 saves.
+    struct Case {
+        const char* name;
+        void (*fail)(os::Calls& calls);
+    };
+    const Case cases[] = {
+        {"no room for the file", [](os::Calls& calls) { calls.open = openFull; }},
+        {"no room for its bytes", [](os::Calls& calls) { calls.write = writeFull; }},
+        {"room for a part",
+         [](os::Calls& calls) {
+             writesBeforeFull = 3;
+             calls.write = writeUntilFull;
+         }},
+        {"the failure told at close", [](os::Calls& calls) { calls.close = closeFull; }},
+        {"no room for its name", [](os::Calls& calls) { calls.renameNoReplace = renameFull; }},
+    };
+    TempDir folder;
+    ::setenv("XDG_PICTURES_DIR", folder.path.c_str(), 1);
+    std::vector<uint8_t> png(2000, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fail(os::calls);
+        const std::string message = keepInPicturesFolder(png, "shot.png");
+        os::calls = os::systemCalls;
+        EXPECT_EQ(message, "cannot save " + folder.path + "/shot.png: No space left on device");
+        EXPECT_EQ(names(folder.path), std::vector<std::string>{}) << "nothing is left";
+        EXPECT_EQ(keepInPicturesFolder(png, "shot.png"), "saved " + folder.path + "/shot.png");
+        EXPECT_EQ(readFile(folder.path + "/shot.png"), std::string(png.begin(), png.end()));
+        fs::remove(folder.path + "/shot.png");
+    }
+    ::unsetenv("XDG_PICTURES_DIR");
 }

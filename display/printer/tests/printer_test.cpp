@@ -1,4 +1,5 @@
-// The printer channel against print services that fail, hang or stop
+// The printer channel: what every print back end gets (the page's downloads
+// as lp), and the channel against print services that fail, hang or stop
 // reading, each run in a child process with a stand-in lp on its PATH.
 #include "child.h"
 #include "console/console.h"
@@ -6,12 +7,14 @@
 #include "printer/printer.h"
 #include "printer/printer_timeout.h"
 #include "stand_in_lp.h"
+#include "system/startup.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,7 @@ Ending withLp(const std::string& lp, void (*body)()) {
     const auto start = std::chrono::steady_clock::now();
     RunResult r = runInChild(
         [body] {
+            startSystem(); // as the program starts: SIGPIPE ignored
             setPrintBackend(lpPrintBackend());
             printer_detail::setAnswerTimeoutMs(300);
             body();
@@ -61,7 +65,39 @@ void printWithChildrenIgnored() {
     printALine();
 }
 
+// A back end that keeps what it is given.
+class Recorder final : public PrintBackend {
+  public:
+    int start(std::string_view, Outcome&) override { return 0; }
+    Outcome send(int, std::string_view text) override {
+        given.emplace_back(text);
+        return {};
+    }
+    Outcome finish(int, std::string_view rest) override {
+        given.push_back("(end) " + std::string(rest));
+        return {};
+    }
+    std::vector<std::string> given;
+};
+
 } // namespace
+
+TEST(PrinterChannel, EveryBackEndGetsValidUtf8) {
+    // A "?" for each byte of no UTF-8 character; a character written in two
+    // pieces, and any valid UTF-8, unchanged.
+    Recorder recorder;
+    setPrintBackend(recorder);
+    PrinterChannel printed;
+    rewritePrinter(printed, "prn", "19-days");
+    printerWrite(printed, "Name: \xc8\xe2");
+    printerWriteLine(printed, "\xe0\xed");
+    printerWrite(printed, "\xd0");
+    printerWriteLine(printed, "\x90 \xf0\x9f\x8e\xb9 \xed\xa0\x80");
+    printerWrite(printed, "Иван\xff");
+    EXPECT_TRUE(closeAllPrinters().ok());
+    EXPECT_EQ(recorder.given, (std::vector<std::string>{
+                                  "Name: ????\r\n", "А \xf0\x9f\x8e\xb9 ???\r\n", "(end) Иван?"}));
+}
 
 TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
     struct Case {
@@ -69,8 +105,9 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
         std::string lp;
         void (*body)();
         int exitCode;
-        const char* why;
+        std::string why;
     };
+    const std::string noDestination = "lp: Error - no default destination available.";
     const Case cases[] = {
         {"a job taken", "cat > /dev/null", printALine, 0, ""},
         {"lp fails", "cat > /dev/null; exit 1", printALine, 160,
@@ -83,13 +120,35 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
          "the print service did not answer"},
         {"lp cannot be waited for", "cat > /dev/null", printWithChildrenIgnored, 160,
          "the print service did not take the printed text"},
+        // lp's reason on its standard error: its first line, 200 characters
+        // at most, as text.
+        {"lp says why and fails", "cat > /dev/null; echo '" + noDestination + "' >&2; exit 1",
+         printALine, 160, "the print service did not take the printed text: " + noDestination},
+        {"lp says why and stops reading", "echo '" + noDestination + "' >&2; exit 1", printMuch,
+         160, "the printer command lp stopped taking the printed text: " + noDestination},
+        {"lp says why in lines", "cat > /dev/null; printf 'lp: first\\r\\nsecond\\n' >&2; exit 1",
+         printALine, 160, "the print service did not take the printed text: lp: first"},
+        {"lp's long reason", "cat > /dev/null; printf 'lp: %0300d\\n' 0 >&2; exit 1", printALine,
+         160, "the print service did not take the printed text: lp: " + std::string(196, '0')},
+        {"lp's reason with control codes",
+         "cat > /dev/null; printf 'lp: \\033[31mred\\n' >&2; exit 9", printALine, 160,
+         "the print service did not take the printed text: lp: ?[31mred"},
+        // A full pipe of lp's standard error does not hold it up.
+        {"lp says much, then takes a big job", "head -c 1000000 /dev/zero >&2; cat > /dev/null",
+         printMuch, 0, ""},
+        {"lp says without end, taking a line", "cat > /dev/null & exec yes 'lp: busy' >&2",
+         printALine, 160, "the print service did not answer: lp: busy"},
+        {"lp says without end, taking nothing", "exec yes 'lp: busy' >&2", printMuch, 160,
+         "the print service did not answer: lp: busy"},
+        {"lp says much in one line and fails", "head -c 1000000 /dev/zero | tr '\\0' x >&2; exit 1",
+         printALine, 160,
+         "the print service did not take the printed text: " + std::string(200, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ending ending = withLp(c.lp, c.body);
         EXPECT_EQ(ending.exitCode, c.exitCode);
-        EXPECT_EQ(ending.err,
-                  c.exitCode == 0 ? "" : "Runtime error 160\n" + std::string(c.why) + "\n");
+        EXPECT_EQ(ending.err, c.exitCode == 0 ? "" : "Runtime error 160\n" + c.why + "\n");
         EXPECT_LT(ending.seconds, 5.0) << "the answer time is 0.3 s";
     }
 }

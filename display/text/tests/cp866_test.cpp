@@ -1,0 +1,34 @@
+// UTF-8 made valid for what reads only valid UTF-8 (the print filter, a
+// window title).
+#include "text/cp866.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ValidUtf8, EachByteOfNoCharacterIsOneQuestionMark) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "Name: Anna\r\n", "Name: Anna\r\n"},
+        {"Cyrillic, a sign and a 4-byte character", "Иван €\xf0\x9f\x8e\xb9",
+         "Иван €\xf0\x9f\x8e\xb9"},
+        {"a name in code page 1251", "\xc8\xe2\xe0\xed", "????"},
+        {"a name in code page 866", "\x88\xa2\xa0\xad", "????"},
+        {"a stray continuation byte", "a\x80z", "a?z"},
+        {"a character cut at the end", "ab\xd0", "ab?"},
+        {"a character cut short", "\xe2\x82z", "??z"},
+        {"an overlong form", "\xc0\xaf", "??"},
+        {"a surrogate", "\xed\xa0\x80", "???"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", "????"},
+        {"bytes that start nothing", "\xfe\xff", "??"},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(validUtf8(c.bytes), c.valid);
+    }
+}
