@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "console/hooks.h"
-#include "present/snapshots.h"
 #include "screen/graph.h"
 #include "screen/graphics_sink.h"
 #include "screen/text_screen.h"
@@ -15,11 +14,19 @@
 #include "system/lasting.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The folder ORGANCLOCK_SNAPSHOTS names for the snapshots; "" where it is
+// unset or empty.
+std::string snapshotFolder() {
+    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
+    return folder == nullptr ? std::string() : std::string(folder);
+}
 
 struct DriverState {
     std::string name;
@@ -249,8 +256,10 @@ int endWholeRun(int exitCode) {
 // A presenter for the whole run or for a chart: the snapshots where a folder
 // is named for them, else a window; nullptr where none can be had.
 std::unique_ptr<Presenter> openPresenter(std::string& why) {
-    if (std::string folder = snapshotFolder(); !folder.empty()) {
-        return openSnapshots(driver().name, std::move(folder), driver().platform.encodePicture);
+    if (std::string folder = snapshotFolder();
+        !folder.empty() && driver().platform.openSnapshots != nullptr) {
+        return driver().platform.openSnapshots(driver().name, std::move(folder),
+                                               driver().platform.encodePicture);
     }
     if (driver().platform.openWindow == nullptr) {
         why = "this build has no window";

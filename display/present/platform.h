@@ -23,6 +23,12 @@ struct PresentPlatform {
     void (*shutdownWindows)() = nullptr;
     // A 640x480 picture of palette numbers as the bytes of a PNG file.
     std::vector<uint8_t> (*encodePicture)(const uint8_t* pixels) = nullptr;
+    // Opens the snapshot presenter (present/snapshots.h) for the program
+    // `name` into `folder`; nullptr where the platform writes no snapshots
+    // (the page: it has no files).
+    std::unique_ptr<Presenter> (*openSnapshots)(std::string_view name, std::string folder,
+                                                std::vector<uint8_t> (*encode)(const uint8_t*)) =
+        nullptr;
     // Keeps a saved picture (F12) named `fileName`; returns the message for the
     // title: "saved ..." or "cannot save ...".
     std::string (*keepPicture)(const std::vector<uint8_t>& png,

@@ -76,11 +76,6 @@ class Snapshots final : public Presenter {
 
 } // namespace
 
-std::string snapshotFolder() {
-    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
-    return folder == nullptr ? std::string() : std::string(folder);
-}
-
 std::unique_ptr<Presenter> openSnapshots(std::string_view name, std::string folder,
                                          std::vector<uint8_t> (*encode)(const uint8_t* pixels)) {
     return std::make_unique<Snapshots>(name, std::move(folder), encode);

@@ -11,9 +11,6 @@
 #include <string>
 #include <string_view>
 
-// The folder ORGANCLOCK_SNAPSHOTS names; "" where it is unset or empty.
-std::string snapshotFolder();
-
 // Snapshots into `folder` for the program `name`, PNG bytes made by
 // `encode`. A snapshot that cannot be written ends the program with exit
 // code 1 and a line naming the file and the reason.

@@ -5,6 +5,7 @@
 #include "present/png_picture.h"
 #include "present/saved_pictures.h"
 #include "present/sdl/sdl_window.h"
+#include "present/snapshots.h"
 #include "printer/backend.h"
 
 PresentPlatform installPlatform() {
@@ -14,6 +15,7 @@ PresentPlatform installPlatform() {
     platform.openWindow = sdl_window::open;
     platform.shutdownWindows = sdl_window::shutdown;
     platform.encodePicture = encodePalettePng;
+    platform.openSnapshots = openSnapshots;
     platform.keepPicture = keepInPicturesFolder;
     return platform;
 }

@@ -25,6 +25,7 @@ void startSystem() {
         return;
     }
     started = true;
+#ifndef __EMSCRIPTEN__ // a page or node starts no program with descriptors closed
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
             const int opened = os::calls.open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
@@ -34,7 +35,7 @@ void startSystem() {
             }
         }
     }
+#endif
     signals::install();
-    terminal::inputIsTerminal();
     std::atexit(restoreAtExit);
 }

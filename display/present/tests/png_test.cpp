@@ -3,6 +3,7 @@
 #include "present/driver.h"
 #include "present/picture_file.h"
 #include "present/png_picture.h"
+#include "present/snapshots.h"
 #include "run_program.h"
 #include "screen/graph.h"
 
@@ -81,6 +82,7 @@ void startDriver() {
         started = true;
         PresentPlatform platform;
         platform.encodePicture = encodePalettePng;
+        platform.openSnapshots = openSnapshots;
         startPresenting("organclock", false, platform);
     }
 }

@@ -1,5 +1,5 @@
 // The page: the canvas, PNG pictures without a compression library, saved
-// pictures and printed tables as downloads.
+// pictures and printed tables as downloads; no files, so no snapshots.
 #include "program/platform.h"
 
 #include "canvas_presenter.h"
