@@ -1,6 +1,8 @@
 # The web build's settings, for emscripten (emcmake): both programs for a
 # page (the page folder site/, with web/page/) and for node (node/), headless.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+# Small over fast: a page is mostly waiting for keys, and what it loads first
+# is its code.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os")
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 set(ORGANCLOCK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(ORGANCLOCK_WEB_EXCEPTIONS -fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
