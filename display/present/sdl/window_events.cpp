@@ -81,8 +81,9 @@ void SdlWindow::handleEvents() {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
                 // The window surface still holds the picture: shown again
-                // as it is, not drawn again.
-                needsUpdate_ = true;
+                // as it is, not drawn again (the first time, drawn).
+                needsUpdate_ = hiddenUntilNs_ == 0;
+                hiddenUntilNs_ = 0;
                 break;
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -47,6 +47,12 @@ bool SdlWindow::present() {
     if (shown_ == nullptr) {
         return false;
     }
+    if (hiddenUntilNs_ != 0) {
+        if (nowNs() < hiddenUntilNs_) {
+            return false; // drawn once the display shows the window
+        }
+        hiddenUntilNs_ = 0;
+    }
     const ScreenRect changed = shown_->takeChanged();
     const ScreenRect cursor = blinkOn_ ? cursorSpot_ : ScreenRect{};
     bool whole = needsWhole_;

@@ -57,6 +57,10 @@ class SdlWindow final : public Presenter {
 
     bool needsWhole_ = true;   // the window lost its content (a resize) or shows a new surface
     bool needsUpdate_ = false; // the window is to show its surface again (an expose)
+    // Until the display has shown the window (its first expose), what is
+    // drawn into it would be lost: nothing is presented before, unless the
+    // display never says so (then from this time on).
+    int64_t hiddenUntilNs_ = 0; // 0: shown
     int64_t frameNs_ = 1'000'000'000 / 60;
     int64_t changedSinceNs_ = 0;   // the first change not shown yet, while drawing; 0 none
     int64_t titleRestoreAtNs_ = 0; // when a message in the title gives way to the title; 0 none
