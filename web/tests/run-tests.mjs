@@ -341,14 +341,15 @@ async function pageTests(natives) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--window-size=1400,1100'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath,
-    headless: true,
-    args,
-    userDataDir: mkdtempSync(join(work, 'profile-')),
-    defaultViewport: { width: 1400, height: 1100 },
-  });
-  try {
+  // A browser of its own, with its downloads followed.
+  const launch = async () => {
+    const browser = await puppeteer.launch({
+      executablePath,
+      headless: true,
+      args,
+      userDataDir: mkdtempSync(join(work, 'profile-')),
+      defaultViewport: { width: 1400, height: 1100 },
+    });
     const browserSession = await browser.target().createCDPSession();
     const downloads = new Map(); // guid -> {name, done}
     const waiters = [];
@@ -373,28 +374,49 @@ async function pageTests(natives) {
       };
       look();
     });
-
-    for (let index = 0; index < runs.length; ++index) {
-      const run = runs[index];
-      const native = natives[index];
-      const folder = join(work, `downloads-${index}`);
-      mkdirSync(folder, { recursive: true });
-      downloads.clear();
-      await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-      try {
-        await pageRun(browser, port, run, native, folder, downloads, downloadsDone);
-      } catch (error) {
-        check(false, `page: ${run.name}: runs through`, String(error && error.stack || error));
+    return { browser, browserSession, downloads, downloadsDone };
+  };
+  // The runs in a few browsers side by side, each browser's runs one after
+  // the other; the page's other checks in a browser of their own beside them.
+  const browsers = 3;
+  const group = async (indices) => {
+    const { browser, browserSession, downloads, downloadsDone } = await launch();
+    try {
+      for (const index of indices) {
+        const run = runs[index];
+        const native = natives[index];
+        const folder = join(work, `downloads-${index}`);
+        mkdirSync(folder, { recursive: true });
+        downloads.clear();
+        await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+        try {
+          await pageRun(browser, port, run, native, folder, downloads, downloadsDone);
+        } catch (error) {
+          check(false, `page: ${run.name}: runs through`, String(error && error.stack || error));
+        }
       }
+    } finally {
+      await browser.close();
     }
-    await screenSizes(browser, port);
-    await keysElsewhere(browser, port);
-    await screenText(browser, port);
-    await accessibility(browser, port);
-    await idleMeasurement(browser, port);
-    await offline(browser, new Map([['organ-pictures', natives[runs.findIndex((r) => r.program === 'organ-pictures')].pictures[0]]]));
+  };
+  const others = async () => {
+    const { browser } = await launch();
+    try {
+      await screenSizes(browser, port);
+      await keysElsewhere(browser, port);
+      await screenText(browser, port);
+      await accessibility(browser, port);
+      await idleMeasurement(browser, port);
+      await offline(browser, new Map([['organ-pictures', natives[runs.findIndex((r) => r.program === 'organ-pictures')].pictures[0]]]));
+    } finally {
+      await browser.close();
+    }
+  };
+  try {
+    const groups = Array.from({ length: browsers }, () => []);
+    runs.forEach((run, index) => groups[index % browsers].push(index));
+    await Promise.all([...groups.map(group), others()]);
   } finally {
-    await browser.close();
     server.close();
   }
 }
