@@ -170,6 +170,22 @@ void takeByte() {
     ++in().pos;
 }
 
+std::string_view lineBytes() {
+    const int first = peekLineByte();
+    if (first < 0) {
+        return {};
+    }
+    const std::string_view rest = std::string_view(in().bytes).substr(in().pos);
+    if (first == keys::esc) {
+        return rest.substr(0, 1); // a lone ESC stays in the line
+    }
+    return rest.substr(0, rest.find_first_of("\n\r\x1b"));
+}
+
+void takeBytes(std::size_t count) {
+    in().pos += count;
+}
+
 void takeLineEnd() {
     if (!ensureBytes(1, -1)) {
         return;

@@ -68,6 +68,22 @@ void takeByte() {
     }
 }
 
+// As many bytes of the current line as are there together; none at its end.
+std::string_view lineBytes() {
+    if (reader().typed) {
+        return std::string_view(reader().line).substr(reader().linePos);
+    }
+    return input_source::lineBytes();
+}
+
+void takeBytes(std::size_t count) {
+    if (reader().typed) {
+        reader().linePos += count;
+    } else {
+        input_source::takeBytes(count);
+    }
+}
+
 // Starts the next line of input.
 void fetchLine() {
     if (keysFromHooks()) {
@@ -85,11 +101,12 @@ void fetchLine() {
 // Takes what is left of standard input's current line and its end; keeps
 // its first bytes in `kept`, where given.
 void takeRestOfLine(std::string* kept = nullptr) {
-    for (int c = input_source::peekLineByte(); c >= 0; c = input_source::peekLineByte()) {
+    for (std::string_view bytes = input_source::lineBytes(); !bytes.empty();
+         bytes = input_source::lineBytes()) {
         if (kept != nullptr && kept->size() < pendingLineLimit) {
-            *kept += static_cast<char>(c);
+            kept->append(bytes.substr(0, pendingLineLimit - kept->size()));
         }
-        input_source::takeByte();
+        input_source::takeBytes(bytes.size());
     }
     input_source::takeLineEnd();
 }
@@ -117,8 +134,19 @@ void beginLineRead() {
     }
 }
 
-bool isBlank(int c) {
-    return c == ' ' || c == '\t';
+constexpr std::string_view blanks = " \t";
+
+// Takes the blanks and tabs at the reading point of the current line;
+// whether anything but its end is left.
+bool skipBlanks() {
+    for (std::string_view bytes = lineBytes(); !bytes.empty(); bytes = lineBytes()) {
+        const std::size_t blank = std::min(bytes.find_first_not_of(blanks), bytes.size());
+        takeBytes(blank);
+        if (blank < bytes.size()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The next blank-separated token, skipping blanks, tabs and line ends.
@@ -127,20 +155,21 @@ NumberToken nextToken() {
         if (!reader().haveLine) {
             fetchLine();
         }
-        int c = peekByte();
-        while (isBlank(c)) {
-            takeByte();
-            c = peekByte();
-        }
-        if (c >= 0) {
+        if (skipBlanks()) {
             break;
         }
         endLine();
     }
     NumberToken token;
-    for (int c = peekByte(); c >= 0 && !isBlank(c); c = peekByte()) {
-        token.add(static_cast<char>(c));
-        takeByte();
+    for (std::string_view bytes = lineBytes(); !bytes.empty(); bytes = lineBytes()) {
+        const std::size_t length = std::min(bytes.find_first_of(blanks), bytes.size());
+        for (const char c : bytes.substr(0, length)) {
+            token.add(c);
+        }
+        takeBytes(length);
+        if (length < bytes.size()) {
+            break;
+        }
     }
     return token;
 }
@@ -186,18 +215,21 @@ std::string readText(std::size_t maxChars) {
     std::string text;
     std::size_t chars = 0;
     int continuing = 0;
-    for (int c = peekByte(); c >= 0; c = peekByte()) {
-        const bool continuation = isUtf8Continuation(static_cast<unsigned char>(c));
-        if (continuation && continuing > 0) {
-            --continuing;
-        } else {
-            ++chars;
-            continuing = continuation ? 0 : utf8Length(static_cast<unsigned char>(c)) - 1;
+    for (std::string_view bytes = lineBytes(); !bytes.empty(); bytes = lineBytes()) {
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            const bool continuation = isUtf8Continuation(byte);
+            if (continuation && continuing > 0) {
+                --continuing;
+            } else {
+                ++chars;
+                continuing = continuation ? 0 : utf8Length(byte) - 1;
+            }
+            if (chars <= maxChars) {
+                text += c;
+            }
         }
-        if (chars <= maxChars) {
-            text += static_cast<char>(c);
-        }
-        takeByte();
+        takeBytes(bytes.size());
     }
     return text;
 }

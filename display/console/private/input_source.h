@@ -5,6 +5,7 @@
 #include "text/key_decoder.h"
 
 #include <string>
+#include <string_view>
 
 namespace input_source {
 
@@ -21,6 +22,12 @@ bool startLine();
 int peekLineByte();
 // Takes the byte peekLineByte gave.
 void takeByte();
+// The bytes of the current line already read, as many as are there together
+// (blocking for one where none is): none at the line's end. A key's sequence
+// typed into the line is dropped from it first, as by peekLineByte.
+std::string_view lineBytes();
+// Takes `count` of the bytes lineBytes gave.
+void takeBytes(std::size_t count);
 // Takes the line end the current line stands at (nothing at the end of input).
 void takeLineEnd();
 // Takes the next key, blocking; the program ends with run-time error 100 at
