@@ -20,10 +20,6 @@
   // what is shown, and of what the tests read back.
   const screen = document.getElementById('screen');
   const context = screen.getContext('2d', { alpha: false });
-  // What is shown: the screen drawn at a whole factor, scaled by the browser
-  // to the size that fits.
-  const view = document.getElementById('view');
-  const viewContext = view.getContext('2d', { alpha: false });
   const cursorLayer = document.getElementById('cursor');
   const frame = document.getElementById('frame');
   const keysField = document.getElementById('keys');
@@ -33,11 +29,7 @@
   const endedText = document.getElementById('ended-text');
   const againButton = document.getElementById('again');
   const saveButton = document.getElementById('save');
-  const wholeSwitch = document.getElementById('whole');
   const printsList = document.getElementById('prints');
-  const printSheet = document.getElementById('print-sheet');
-  const touchBar = document.getElementById('touch');
-  const typing = document.getElementById('typing');
 
   const image = context.createImageData(width, height);
   const imagePixels = new Uint32Array(image.data.buffer);
@@ -60,13 +52,17 @@
   };
   window.organclock = state;
 
+  // What is shown: the screen drawn at a whole factor near the size that
+  // fits, scaled by the browser (page-view.js).
+  const screenView = globalThis.organclockView(state);
+  const fit = screenView.fit;
+
   let module = null; // the running program
   let ready = false; // the program has shown its screen and waits for keys
   let kept = [];     // keys typed before then: {name} or {text}
   let wake = null;   // resolves the program's wait for a key
   let lastKeyAt = 0;
   let title = program;
-  let drawn = false; // the screen holds a picture of the program's
   const printJobs = new Map(); // id -> {kind, pieces, offered}
 
   // ---- the cursor: a block over the canvas, blinking while a line is typed
@@ -122,92 +118,16 @@
     }
   }
 
-  // ---- the screen's text, for screen readers: a row an element, so that a
-  // polite live region reads out the rows that are new or changed. A screen
-  // that scrolled keeps its rows' elements: the rows that went off the top
-  // are taken away, not read again.
+  // ---- downloads and printing (web/page/page-output.js)
+  const { stamp, download, printTable } = globalThis.organclockOutput;
+
+  // ---- the screen's text, for screen readers (page-output.js)
   function showScreenText(text) {
     state.screenText = text;
-    const lines = text.split('\n');
-    while (lines.length > 0 && lines[lines.length - 1] === '') {
-      lines.pop();
-    }
-    const rows = region.children;
-    let shift = 0;
-    let best = -1;
-    for (let k = 0; k < rows.length; ++k) {
-      let same = 0;
-      for (let i = 0; k + i < rows.length && i < lines.length; ++i) {
-        if (lines[i] !== '' && rows[k + i].textContent === lines[i]) {
-          same += 1;
-        }
-      }
-      if (same > best) {
-        best = same;
-        shift = k;
-      }
-    }
-    for (let k = 0; k < shift; ++k) {
-      region.firstElementChild.remove();
-    }
-    lines.forEach(function (line, i) {
-      let row = rows[i];
-      if (!row) {
-        row = document.createElement('div');
-        region.appendChild(row);
-      }
-      if (row.textContent !== line) {
-        row.textContent = line;
-      }
-    });
-    while (rows.length > lines.length) {
-      region.lastElementChild.remove();
-    }
-  }
-
-  // ---- downloads and printing
-  function stamp() {
-    const d = new Date();
-    const two = function (n) { return String(n).padStart(2, '0'); };
-    return '' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
-      two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds());
-  }
-
-  // A file of the pieces (byte arrays) `parts`.
-  function download(name, parts, type) {
-    const url = URL.createObjectURL(new Blob(parts, { type }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    globalThis.organclockOutput.showRows(region, text);
   }
 
   const tableNames = { '19-days': 'the 19-day table', '24-hours': 'the 24-hour table' };
-
-  // The browser's print dialog with the table as printed: the print job's
-  // lines in a monospace font, alone on the paper.
-  function printTable(job) {
-    printSheet.textContent = new TextDecoder().decode(concat(job.pieces)).replace(/\r\n/g, '\n');
-    document.body.classList.add('printing');
-    try {
-      window.print();
-    } finally {
-      document.body.classList.remove('printing');
-    }
-  }
-
-  function concat(pieces) {
-    const all = new Uint8Array(pieces.reduce(function (n, p) { return n + p.length; }, 0));
-    let at = 0;
-    for (const p of pieces) {
-      all.set(p, at);
-      at += p.length;
-    }
-    return all;
-  }
 
   // A printed table is offered once the program has stopped writing it: at
   // its next wait for keys, or at its end; beside it a button prints it.
@@ -219,7 +139,7 @@
         if (!job.button) {
           job.button = document.createElement('button');
           job.button.type = 'button';
-          job.button.addEventListener('click', function () { printTable(job); });
+          job.button.addEventListener('click', function () { printTable(job.pieces); });
           printsList.appendChild(job.button);
           printsList.hidden = false;
         }
@@ -245,8 +165,7 @@
         }
       }
       context.putImageData(image, 0, 0, left, top, w, h);
-      drawView(left, top, w, h);
-      drawn = true;
+      screenView.draw(left, top, w, h);
     },
     cursor: setCursor,
     title(text) {
@@ -394,196 +313,14 @@
     }
   }
 
-  // Keys go to the program from the screen, the touch bar's text field or
-  // the page itself, while it runs; elsewhere (a button, a link, the
-  // switch) and after the end, keys do what they do on any page.
-  function takesKeys(target) {
-    return !state.ended && (target === keysField || target === typing || target === document.body ||
-      target === document.documentElement || target === null);
-  }
-
-  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
-    'ScrollLock', 'Fn', 'OS', 'Unidentified', 'Process', 'Dead', 'Compose']);
-
-  document.addEventListener('keydown', function (event) {
-    if (event.key === 'F12') {
-      event.preventDefault();
-      if (!event.repeat) {
-        savePicture();
-      }
-      return;
-    }
-    if (!takesKeys(event.target) || event.isComposing || event.metaKey || modifierKeys.has(event.key)) {
-      return;
-    }
-    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-    if ([...event.key].length === 1) {
-      if ((!event.ctrlKey && !event.altKey) || altGraph) {
-        event.preventDefault();
-        give({ text: event.key });
-      }
-      return;
-    }
-    // Tab moves between the screen and the page's controls, unless the
-    // program waits for a key, where Tab is one as on the PC (a line has no
-    // use for it).
-    if (event.key === 'Tab' && state.waiting !== 'key') {
-      return;
-    }
-    const name = (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') +
-      (event.shiftKey ? 'Shift+' : '') + event.key;
-    if (give({ name })) {
-      event.preventDefault();
-    }
-  });
-
-  // Text that comes as input rather than as keys (input methods, on-screen
-  // keyboards, dictation, paste, drop) goes to the program character by
-  // character, deletion as Backspace; the fields stay empty but while an
-  // input method composes, which ends with its text.
-  function takeInput(field) {
-    field.addEventListener('beforeinput', function (event) {
-      if (!takesKeys(field) || event.isComposing || event.inputType === 'insertCompositionText') {
-        return;
-      }
-      const type = event.inputType;
-      if (type === 'insertLineBreak' || type === 'insertParagraph') {
-        event.preventDefault();
-        give({ name: 'Enter' });
-      } else if (type.startsWith('insert')) {
-        event.preventDefault();
-        const text = event.data !== null && event.data !== undefined ? event.data
-          : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
-        giveText(text);
-      } else if (type === 'deleteContentBackward') {
-        event.preventDefault();
-        give({ name: 'Backspace' });
-      } else {
-        event.preventDefault(); // other deletions, undo, formats: the field stays empty
-      }
-    });
-    field.addEventListener('paste', function (event) {
-      if (takesKeys(field) && event.clipboardData) {
-        event.preventDefault();
-        giveText(event.clipboardData.getData('text/plain'));
-      }
-    });
-    field.addEventListener('compositionstart', function () {
-      field.classList.add('composing');
-    });
-    field.addEventListener('compositionend', function (event) {
-      field.classList.remove('composing');
-      field.value = '';
-      if (takesKeys(field)) {
-        giveText(event.data || '');
-      }
-    });
-    // A browser that did not let its input be cancelled: what is in the field.
-    field.addEventListener('input', function (event) {
-      if (!event.isComposing && !field.classList.contains('composing') && field.value !== '') {
-        const text = field.value;
-        field.value = '';
-        if (takesKeys(field)) {
-          giveText(text);
-        }
-      }
-    });
-  }
-  takeInput(keysField);
-  takeInput(typing);
-
-  // Touch bar buttons and key names
-  const buttonKeys = { left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', down: 'ArrowDown', enter: 'Enter', esc: 'Escape' };
-  touchBar.addEventListener('pointerdown', function (event) {
-    const name = event.target.dataset && event.target.dataset.key;
-    if (name) {
-      event.preventDefault(); // the focus stays where it is
-      give({ name: buttonKeys[name] });
-    }
-  });
-
-  // A click or tap on the screen gives it the focus (and a touch screen its
-  // keyboard).
-  frame.addEventListener('pointerdown', function (event) {
-    if (event.target !== keysField) {
-      event.preventDefault();
-    }
-  });
-  frame.addEventListener('click', function () {
-    keysField.focus({ preventScroll: true });
-  });
-
-  saveButton.addEventListener('click', function () {
-    savePicture();
-    keysField.focus({ preventScroll: true });
-  });
-
-  // A touch screen without a fine pointer (no mouse, likely no keyboard).
-  if (navigator.maxTouchPoints > 0 && window.matchMedia && !window.matchMedia('(any-pointer: fine)').matches) {
-    touchBar.hidden = false;
-  }
-
-  // ---- the size: the largest 4:3 size that fits above the lines under the
-  // screen (as they wrap in this width); with "whole pixels", the largest
-  // whole factor. At a whole factor the screen is shown as drawn; between
-  // them it is drawn at a whole factor near the size and scaled smoothly by
-  // the browser, so that every pixel row and column stays in sight, none
-  // thicker than the others: below 2 at the next factor, scaled down (a
-  // pixel one or two of the view's), above at the one below, scaled up by
-  // less than half (a pixel's few rows more, spread evenly).
-  function below() {
-    let room = 0;
-    for (const line of frame.parentElement.children) {
-      if (line !== frame && !line.hidden) {
-        const style = getComputedStyle(line);
-        if (style.position !== 'absolute' && style.display !== 'none') {
-          room += line.getBoundingClientRect().height + parseFloat(style.marginTop) +
-            parseFloat(style.marginBottom);
-        }
-      }
-    }
-    return Math.ceil(room);
-  }
-
-  function drawView(left, top, w, h) {
-    const k = state.factor;
-    viewContext.drawImage(screen, left, top, w, h, left * k, top * k, w * k, h * k);
-  }
-
-  function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const w = document.documentElement.clientWidth * ratio;
-    const h = Math.max(1, document.documentElement.clientHeight - below()) * ratio;
-    let scale = Math.min(w / width, h / height);
-    if (wholeSwitch.checked && scale >= 1) {
-      scale = Math.floor(scale);
-    }
-    // A factor a hair from a whole one is that one.
-    if (Math.abs(scale - Math.round(scale)) < 1e-6) {
-      scale = Math.round(scale);
-    }
-    const factor = scale >= 2 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
-    state.scale = scale;
-    frame.style.width = Math.floor(width * scale) / ratio + 'px';
-    frame.style.height = Math.floor(height * scale) / ratio + 'px';
-    frame.classList.toggle('whole', Number.isInteger(scale));
-    if (factor !== state.factor || view.width !== width * factor) {
-      state.factor = factor;
-      view.width = width * factor;
-      view.height = height * factor;
-      viewContext.imageSmoothingEnabled = false;
-      if (drawn) {
-        drawView(0, 0, width, height);
-      }
-    }
-  }
-
-  wholeSwitch.checked = localStorage.getItem('organclock.wholePixels') === '1';
-  wholeSwitch.addEventListener('change', function () {
-    localStorage.setItem('organclock.wholePixels', wholeSwitch.checked ? '1' : '0');
-    fit();
-  });
-  window.addEventListener('resize', fit);
+  // What the page's input (page-input.js) hands the program.
+  globalThis.organclockInput = {
+    give,
+    giveText,
+    savePicture,
+    running() { return !state.ended; },
+    waiting() { return state.waiting; },
+  };
 
   // ---- a run
   function ended(code) {

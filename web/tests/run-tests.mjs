@@ -757,7 +757,7 @@ async function idleMeasurement(browser, port) {
 function pageWeights() {
   const site = join(buildWeb, 'site');
   for (const program of ['birth-tables', 'organ-pictures']) {
-    const files = [`${program}.html`, 'page.js', 'page.css', `${program}.js`, `${program}.wasm`];
+    const files = [`${program}.html`, 'page-view.js', 'page-output.js', 'page.js', 'page-input.js', 'page.css', `${program}.js`, `${program}.wasm`];
     const sizes = files.map((f) => gzipSync(readFileSync(join(site, f)), { level: 9 }).length);
     const total = sizes.reduce((a, b) => a + b, 0);
     measurements.push(`${program}: page weight ${(total / 1000).toFixed(1)} kB compressed (${files.map((f, i) => `${f} ${(sizes[i] / 1000).toFixed(1)}`).join(', ')})`);

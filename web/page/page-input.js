@@ -1,0 +1,143 @@
+// The page's input (web/page/page.js takes it to the program): keys by name
+// or as characters, text that comes as input (input methods, on-screen
+// keyboards, dictation, paste), the touch bar, and the clicks that give the
+// screen the focus.
+(function () {
+  'use strict';
+
+  const program = globalThis.organclockInput;
+  const frame = document.getElementById('frame');
+  const keysField = document.getElementById('keys');
+  const saveButton = document.getElementById('save');
+  const touchBar = document.getElementById('touch');
+  const typing = document.getElementById('typing');
+
+  // Keys go to the program from the screen, the touch bar's text field or
+  // the page itself, while it runs; elsewhere (a button, a link, the
+  // switch) and after the end, keys do what they do on any page.
+  function takesKeys(target) {
+    return program.running() && (target === keysField || target === typing || target === document.body ||
+      target === document.documentElement || target === null);
+  }
+
+  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
+    'ScrollLock', 'Fn', 'OS', 'Unidentified', 'Process', 'Dead', 'Compose']);
+
+  document.addEventListener('keydown', function (event) {
+    if (event.key === 'F12') {
+      event.preventDefault();
+      if (!event.repeat) {
+        program.savePicture();
+      }
+      return;
+    }
+    if (!takesKeys(event.target) || event.isComposing || event.metaKey || modifierKeys.has(event.key)) {
+      return;
+    }
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ([...event.key].length === 1) {
+      if ((!event.ctrlKey && !event.altKey) || altGraph) {
+        event.preventDefault();
+        program.give({ text: event.key });
+      }
+      return;
+    }
+    // Tab moves between the screen and the page's controls, unless the
+    // program waits for a key, where Tab is one as on the PC (a line has no
+    // use for it).
+    if (event.key === 'Tab' && program.waiting() !== 'key') {
+      return;
+    }
+    const name = (event.ctrlKey ? 'Ctrl+' : '') + (event.altKey ? 'Alt+' : '') +
+      (event.shiftKey ? 'Shift+' : '') + event.key;
+    if (program.give({ name })) {
+      event.preventDefault();
+    }
+  });
+
+  // Text that comes as input rather than as keys (input methods, on-screen
+  // keyboards, dictation, paste, drop) goes to the program character by
+  // character, deletion as Backspace; the fields stay empty but while an
+  // input method composes, which ends with its text.
+  function takeInput(field) {
+    field.addEventListener('beforeinput', function (event) {
+      if (!takesKeys(field) || event.isComposing || event.inputType === 'insertCompositionText') {
+        return;
+      }
+      const type = event.inputType;
+      if (type === 'insertLineBreak' || type === 'insertParagraph') {
+        event.preventDefault();
+        program.give({ name: 'Enter' });
+      } else if (type.startsWith('insert')) {
+        event.preventDefault();
+        const text = event.data !== null && event.data !== undefined ? event.data
+          : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+        program.giveText(text);
+      } else if (type === 'deleteContentBackward') {
+        event.preventDefault();
+        program.give({ name: 'Backspace' });
+      } else {
+        event.preventDefault(); // other deletions, undo, formats: the field stays empty
+      }
+    });
+    field.addEventListener('paste', function (event) {
+      if (takesKeys(field) && event.clipboardData) {
+        event.preventDefault();
+        program.giveText(event.clipboardData.getData('text/plain'));
+      }
+    });
+    field.addEventListener('compositionstart', function () {
+      field.classList.add('composing');
+    });
+    field.addEventListener('compositionend', function (event) {
+      field.classList.remove('composing');
+      field.value = '';
+      if (takesKeys(field)) {
+        program.giveText(event.data || '');
+      }
+    });
+    // A browser that did not let its input be cancelled: what is in the field.
+    field.addEventListener('input', function (event) {
+      if (!event.isComposing && !field.classList.contains('composing') && field.value !== '') {
+        const text = field.value;
+        field.value = '';
+        if (takesKeys(field)) {
+          program.giveText(text);
+        }
+      }
+    });
+  }
+  takeInput(keysField);
+  takeInput(typing);
+
+  // Touch bar buttons and key names
+  const buttonKeys = { left: 'ArrowLeft', right: 'ArrowRight', up: 'ArrowUp', down: 'ArrowDown', enter: 'Enter', esc: 'Escape' };
+  touchBar.addEventListener('pointerdown', function (event) {
+    const name = event.target.dataset && event.target.dataset.key;
+    if (name) {
+      event.preventDefault(); // the focus stays where it is
+      program.give({ name: buttonKeys[name] });
+    }
+  });
+
+  // A click or tap on the screen gives it the focus (and a touch screen its
+  // keyboard).
+  frame.addEventListener('pointerdown', function (event) {
+    if (event.target !== keysField) {
+      event.preventDefault();
+    }
+  });
+  frame.addEventListener('click', function () {
+    keysField.focus({ preventScroll: true });
+  });
+
+  saveButton.addEventListener('click', function () {
+    program.savePicture();
+    keysField.focus({ preventScroll: true });
+  });
+
+  // A touch screen without a fine pointer (no mouse, likely no keyboard).
+  if (navigator.maxTouchPoints > 0 && window.matchMedia && !window.matchMedia('(any-pointer: fine)').matches) {
+    touchBar.hidden = false;
+  }
+})();

@@ -1,0 +1,85 @@
+// The size of the page's screen (web/page/page.js uses it), and the picture
+// the browser scales to it. `state` is the page's state for tests: `scale`
+// and `factor` are set here.
+globalThis.organclockView = function (state) {
+  'use strict';
+
+  const width = 640;
+  const height = 480;
+  const screen = document.getElementById('screen');
+  const view = document.getElementById('view');
+  const viewContext = view.getContext('2d', { alpha: false });
+  const frame = document.getElementById('frame');
+  const wholeSwitch = document.getElementById('whole');
+  let drawn = false; // the screen holds a picture of the program's
+
+  // ---- the size: the largest 4:3 size that fits above the lines under the
+  // screen (as they wrap in this width); with "whole pixels", the largest
+  // whole factor. At a whole factor the screen is shown as drawn; between
+  // them it is drawn at a whole factor near the size and scaled smoothly by
+  // the browser, so that every pixel row and column stays in sight, none
+  // thicker than the others: below 2 at the next factor, scaled down (a
+  // pixel one or two of the view's), above at the one below, scaled up by
+  // less than half (a pixel's few rows more, spread evenly).
+  function below() {
+    let room = 0;
+    for (const line of frame.parentElement.children) {
+      if (line !== frame && !line.hidden) {
+        const style = getComputedStyle(line);
+        if (style.position !== 'absolute' && style.display !== 'none') {
+          room += line.getBoundingClientRect().height + parseFloat(style.marginTop) +
+            parseFloat(style.marginBottom);
+        }
+      }
+    }
+    return Math.ceil(room);
+  }
+
+  function drawView(left, top, w, h) {
+    const k = state.factor;
+    viewContext.drawImage(screen, left, top, w, h, left * k, top * k, w * k, h * k);
+  }
+
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = document.documentElement.clientWidth * ratio;
+    const h = Math.max(1, document.documentElement.clientHeight - below()) * ratio;
+    let scale = Math.min(w / width, h / height);
+    if (wholeSwitch.checked && scale >= 1) {
+      scale = Math.floor(scale);
+    }
+    // A factor a hair from a whole one is that one.
+    if (Math.abs(scale - Math.round(scale)) < 1e-6) {
+      scale = Math.round(scale);
+    }
+    const factor = scale >= 2 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+    state.scale = scale;
+    frame.style.width = Math.floor(width * scale) / ratio + 'px';
+    frame.style.height = Math.floor(height * scale) / ratio + 'px';
+    frame.classList.toggle('whole', Number.isInteger(scale));
+    if (factor !== state.factor || view.width !== width * factor) {
+      state.factor = factor;
+      view.width = width * factor;
+      view.height = height * factor;
+      viewContext.imageSmoothingEnabled = false;
+      if (drawn) {
+        drawView(0, 0, width, height);
+      }
+    }
+  }
+
+  // The part (left, top, w, h) of the screen drawn anew.
+  function draw(left, top, w, h) {
+    drawView(left, top, w, h);
+    drawn = true;
+  }
+
+  wholeSwitch.checked = localStorage.getItem('organclock.wholePixels') === '1';
+  wholeSwitch.addEventListener('change', function () {
+    localStorage.setItem('organclock.wholePixels', wholeSwitch.checked ? '1' : '0');
+    fit();
+  });
+  window.addEventListener('resize', fit);
+
+  return { fit, draw };
+};
