@@ -77,14 +77,14 @@ void SdlWindow::handleEvents() {
             case SDL_WINDOWEVENT_CLOSE:
                 closeRequested_ = true;
                 break;
-            case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESTORED:
-                // The window surface still holds the picture: shown again
-                // as it is, not drawn again (the first time, drawn).
+                // The display shows the window: its first picture is drawn
+                // now; after that the window surface still holds the picture,
+                // shown again as it is, not drawn again.
                 needsUpdate_ = hiddenUntilNs_ == 0;
                 hiddenUntilNs_ = 0;
                 break;
+
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MAXIMIZED:
