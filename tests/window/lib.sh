@@ -28,7 +28,10 @@ trap cleanup EXIT
 
 start_x() {
     # -noreset: the server does not reset when its last client leaves, which
-    # would refuse the next program for a moment.
+    # would refuse the next program for a moment. An earlier server's number
+    # (one the test stopped) goes first: the redirection that empties the
+    # file is only made once the background job runs.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
