@@ -1,7 +1,8 @@
 // What the program's start hands the layers below on this platform: the
 // presenters' window, pictures and PNG writer, and the print back end. One
-// file a platform: program/desktop_platform.cpp for the desktop (SDL, libpng,
-// the pictures folder, lp), web/web_platform.cpp for the page.
+// file a platform: program/desktop_platform.cpp for the desktop (SDL, the
+// PNG writer, the pictures folder, lp), web/page_platform.cpp for the page
+// and web/node_platform.cpp for the web build's programs under node.
 #pragma once
 
 #include "present/platform.h"
