@@ -261,7 +261,20 @@ function keysOf(input) {
   return keys;
 }
 
-const fakeLp = (folder) => '#!/bin/sh\n' + `n=$(ls '${folder}' | wc -l)\n` + `cat > '${folder}/job-'$((n + 1))\n`;
+// An lp stand-in keeping each job as job-1, job-2, ... in `folder`, numbered
+// in the order the program started them (by process id), whatever order
+// their shells run in under load; `work` holds the jobs until they are whole.
+// The program keeps each lp until its end, so every lp of the run has
+// started when the first one numbers its job.
+const fakeLp = (folder, work) => `#!/bin/sh
+: > '${work}'/started-$$
+cat > '${work}'/job-$$
+n=1
+for started in '${work}'/started-*; do
+    [ "\${started##*-}" -lt $$ ] && n=$((n + 1))
+done
+mv '${work}'/job-$$ '${folder}'/job-$n
+`;
 
 // The native program's headless run of the script: exit code, snapshots, print jobs.
 function nativeRun(run, index) {
@@ -269,8 +282,9 @@ function nativeRun(run, index) {
   const shots = join(dir, 'shots');
   const jobs = join(dir, 'jobs');
   const bin = join(dir, 'bin');
-  for (const d of [shots, jobs, bin]) mkdirSync(d, { recursive: true });
-  writeFileSync(join(bin, 'lp'), fakeLp(jobs));
+  const lpWork = join(dir, 'lp-work');
+  for (const d of [shots, jobs, bin, lpWork]) mkdirSync(d, { recursive: true });
+  writeFileSync(join(bin, 'lp'), fakeLp(jobs, lpWork));
   chmodSync(join(bin, 'lp'), 0o755);
   const result = spawnSync(join(nativeBin, run.program), ['--window'], {
     input: run.input,
