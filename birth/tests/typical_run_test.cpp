@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -64,6 +65,13 @@ TEST(TypicalRun, PrintingThroughARealPrintService) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, typicalTranscript);
     ASSERT_EQ(listDir(jobs.path), (std::vector<std::string>{"job-1", "job-2"})) << r.err;
-    EXPECT_EQ(readFile(jobs.path + "/job-1"), printedNineteenDays);
-    EXPECT_EQ(readFile(jobs.path + "/job-2"), printedHours);
+    // Each lp asks the scheduler for its job as it starts, and the two start
+    // a moment apart: which one gets the first number is the scheduler's
+    // race, not the program's. Each table is one job, whole.
+    std::vector<std::string> printed = {readFile(jobs.path + "/job-1"),
+                                        readFile(jobs.path + "/job-2")};
+    std::vector<std::string> expected = {printedNineteenDays, printedHours};
+    std::sort(printed.begin(), printed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(printed, expected);
 }
