@@ -3,12 +3,15 @@
 // put in place, as the programs write their snapshots.
 #pragma once
 
+#include "picture_bundle.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace floor_files {
 
@@ -66,6 +69,28 @@ inline bool writeFile(const std::string& path, const void* bytes, std::size_t si
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
+    }
+    return true;
+}
+
+// The run's files written in order into `folder`, each with the bytes that
+// `encode(rows, bytes)` makes of its picture (false: a failure, said
+// already). With `once` each distinct picture is encoded only for its first
+// file, its bytes kept for the others. False on the first failure.
+template <typename Encode>
+bool writePictures(const PictureBundle& bundle, const std::string& folder, bool once,
+                   Encode encode) {
+    std::vector<std::vector<uint8_t>> encoded(bundle.pictures.size());
+    std::vector<uint8_t> scratch;
+    for (std::size_t i = 0; i < bundle.files.size(); ++i) {
+        const uint32_t picture = bundle.files[i];
+        std::vector<uint8_t>& bytes = once ? encoded[picture] : scratch;
+        if ((!once || bytes.empty()) && !encode(bundle.pictures[picture], bytes)) {
+            return false;
+        }
+        if (!writeFile(fileName(folder, i + 1), bytes.data(), bytes.size())) {
+            return false;
+        }
     }
     return true;
 }

@@ -94,19 +94,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "libdeflate_floor: out of memory\n");
         return 1;
     }
-    std::vector<std::vector<uint8_t>> encoded(bundle.pictures.size());
-    std::vector<uint8_t> scratch;
-    for (std::size_t i = 0; i < bundle.files.size(); ++i) {
-        const uint32_t picture = bundle.files[i];
-        std::vector<uint8_t>& bytes = once ? encoded[picture] : scratch;
-        if (!once || bytes.empty()) {
-            encode(bundle, bundle.pictures[picture], encoder, bytes);
-        }
-        if (!floor_files::writeFile(floor_files::fileName(argv[3], i + 1), bytes.data(),
-                                    bytes.size())) {
-            return 1;
-        }
-    }
+    const bool written = floor_files::writePictures(
+        bundle, argv[3], once, [&](const uint8_t* rows, std::vector<uint8_t>& bytes) {
+            encode(bundle, rows, encoder, bytes);
+            return true;
+        });
     libdeflate_free_compressor(encoder.compressor);
-    return 0;
+    return written ? 0 : 1;
 }

@@ -79,18 +79,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "libpng_floor: cannot copy %s\n", argv[3]);
         return 1;
     }
-    std::vector<std::vector<uint8_t>> encoded(bundle.pictures.size());
-    std::vector<uint8_t> scratch;
-    for (std::size_t i = 0; i < bundle.files.size(); ++i) {
-        const uint32_t picture = bundle.files[i];
-        std::vector<uint8_t>& bytes = once ? encoded[picture] : scratch;
-        if ((!once || bytes.empty()) && !encode(bundle, bundle.pictures[picture], bytes)) {
-            return 1;
-        }
-        if (!floor_files::writeFile(floor_files::fileName(argv[2], i + 1), bytes.data(),
-                                    bytes.size())) {
-            return 1;
-        }
-    }
-    return 0;
+    const bool written = floor_files::writePictures(
+        bundle, argv[2], once, [&](const uint8_t* rows, std::vector<uint8_t>& bytes) {
+            return encode(bundle, rows, bytes);
+        });
+    return written ? 0 : 1;
 }

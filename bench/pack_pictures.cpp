@@ -5,74 +5,43 @@
 //   pack_pictures SNAPSHOT_FOLDER BUNDLE
 //
 // Prints "FILES files, DISTINCT distinct pictures"; exit code 1 when a file is
-// not a 4-bit palette PNG of the size of the first.
+// not a snapshot as the programs write them (640x480, 4 bits, their palette).
 #include "picture_bundle.h"
+#include "snapshot.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <dirent.h>
-#include <png.h>
+#include <exception>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-struct Decoded {
-    uint32_t width = 0;
-    uint32_t height = 0;
+// The palette as the bundle keeps it: red, green, blue bytes.
+std::vector<uint8_t> bundlePalette() {
     std::vector<uint8_t> palette;
-    std::vector<uint8_t> rows;
-};
-
-extern "C" void onError(png_structp png, png_const_charp message) {
-    std::fprintf(stderr, "pack_pictures: %s\n", message);
-    png_longjmp(png, 1);
+    for (uint32_t rgb : snapshotPalette) {
+        palette.insert(palette.end(), {static_cast<uint8_t>(rgb >> 16),
+                                       static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
+    }
+    return palette;
 }
 
-// The packed rows of a 4-bit palette PNG; false when it is not one.
-bool decode(const std::string& path, Decoded& out) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
+// A snapshot's palette numbers packed two a byte, the first in the high
+// half, as a 4-bit PNG stores its rows.
+std::vector<uint8_t> packedRows(const Snapshot& snapshot) {
+    const std::size_t width = static_cast<std::size_t>(snapshot.width);
+    const std::size_t rowBytes = (width + 1) / 2;
+    std::vector<uint8_t> rows(rowBytes * static_cast<std::size_t>(snapshot.height), 0);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(snapshot.height); ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const uint8_t pixel = snapshot.pixels[y * width + x];
+            rows[y * rowBytes + x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? pixel << 4 : pixel);
+        }
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rowPointers;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_bit_depth(png, info) != 4 ||
-        png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
-        png_get_PLTE(png, info, &colours, &count) == 0) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    out.width = png_get_image_width(png, info);
-    out.height = png_get_image_height(png, info);
-    out.palette.clear();
-    for (int i = 0; i < count; ++i) {
-        out.palette.insert(out.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
-    }
-    const std::size_t rowBytes = (out.width + 1) / 2;
-    out.rows.assign(rowBytes * out.height, 0);
-    for (uint32_t y = 0; y < out.height; ++y) {
-        rowPointers.push_back(out.rows.data() + rowBytes * y);
-    }
-    png_read_image(png, rowPointers.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return true;
+    return rows;
 }
 
 std::vector<std::string> pngFiles(const std::string& folder) {
@@ -102,22 +71,21 @@ int main(int argc, char** argv) {
     std::vector<std::vector<uint8_t>> pictures;
     std::unordered_map<std::string, uint32_t> seen; // each distinct picture's rows
     for (const std::string& name : pngFiles(folder)) {
-        Decoded picture;
-        if (!decode(folder + "/" + name, picture) ||
-            (!bundle.files.empty() &&
-             (picture.width != bundle.width || picture.height != bundle.height ||
-              picture.palette != bundle.palette))) {
-            std::fprintf(stderr, "pack_pictures: %s/%s is not a picture like the others\n",
-                         folder.c_str(), name.c_str());
+        Snapshot snapshot;
+        try {
+            snapshot = readSnapshot(folder + "/" + name);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "pack_pictures: %s\n", error.what());
             return 1;
         }
-        bundle.width = picture.width;
-        bundle.height = picture.height;
-        bundle.palette = picture.palette;
-        auto [at, added] = seen.emplace(std::string(picture.rows.begin(), picture.rows.end()),
-                                        static_cast<uint32_t>(seen.size()));
+        bundle.width = static_cast<uint32_t>(snapshot.width);
+        bundle.height = static_cast<uint32_t>(snapshot.height);
+        bundle.palette = bundlePalette();
+        std::vector<uint8_t> rows = packedRows(snapshot);
+        auto [at, added] =
+            seen.emplace(std::string(rows.begin(), rows.end()), static_cast<uint32_t>(seen.size()));
         if (added) {
-            pictures.push_back(std::move(picture.rows));
+            pictures.push_back(std::move(rows));
         }
         bundle.files.push_back(at->second);
     }
