@@ -1,8 +1,8 @@
 // psf2cpp: turns a PSF1 console font with a Unicode table, eight pixels wide,
 // into the C++ source of a screen font, one glyph for every code page 866 byte.
 //
-//   psf2cpp FONT.psf > display/font8x8.cpp                  (8 rows, the default)
-//   psf2cpp --height 16 FONT.psf > display/font8x16.cpp     (16 rows)
+//   psf2cpp FONT.psf > display/screen/font8x8.cpp               (8 rows, the default)
+//   psf2cpp --height 16 FONT.psf > display/screen/font8x16.cpp  (16 rows)
 //
 // Eight rows make fontGlyphs of font8x8.h, the font of the graphics screen;
 // sixteen make textGlyphs of font8x16.h, the font of the text screen. The
@@ -40,11 +40,11 @@ constexpr Output outputs[] = {
     {8,
      "// The 8x8 screen font, indexed by the code page 866 byte: eight rows per\n"
      "// glyph, row 0 at the top, bit 7 (0x80) the leftmost pixel.\n",
-     "font8x8.h", "fontGlyphs", "display/font8x8.cpp", ""},
+     "screen/font8x8.h", "fontGlyphs", "display/screen/font8x8.cpp", ""},
     {16,
      "// The 8x16 text screen font, indexed by the code page 866 byte: sixteen rows\n"
      "// per glyph, row 0 at the top, bit 7 (0x80) the leftmost pixel.\n",
-     "font8x16.h", "textGlyphs", "display/font8x16.cpp", "--height 16 "},
+     "screen/font8x16.h", "textGlyphs", "display/screen/font8x16.cpp", "--height 16 "},
 };
 
 // The pictures the screen shows for the control codes, by byte (0x00 stays blank).
