@@ -14,6 +14,7 @@
 // (☺ ☻ ♥ ... ⌂), as on the DOS screen. Bytes 0x00 and 0x20 and bytes the font
 // has no glyph for are blank; the latter are listed on standard error.
 #include "text/cp866.h"
+#include "text/utf8.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "console/private/line_editor.h"
 
 #include "screen/text_screen.h"
-#include "text/cp866.h"
+#include "text/utf8.h"
 
 bool LineEditor::take(const Key& key) {
     if (key.code == keys::enter && key.character == 0) {

@@ -7,7 +7,7 @@
 #include "console/private/line_editor.h"
 #include "console/private/number_token.h"
 #include "console/test_seams.h"
-#include "text/cp866.h"
+#include "text/utf8.h"
 
 #include "system/lasting.h"
 

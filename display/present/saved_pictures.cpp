@@ -2,7 +2,7 @@
 
 #include "present/picture_file.h"
 #include "present/pictures_folder.h"
-#include "text/cp866.h"
+#include "text/utf8.h"
 
 std::string keepInPicturesFolder(const std::vector<uint8_t>& png, std::string_view fileName) {
     const std::string file = picturesFolder() + std::string(fileName);

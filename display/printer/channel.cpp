@@ -6,8 +6,8 @@
 
 #include "printer/backend.h"
 #include "system/ends.h"
-#include "text/cp866.h"
 #include "text/decimal.h"
+#include "text/utf8.h"
 
 #include "system/lasting.h"
 

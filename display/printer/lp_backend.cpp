@@ -5,7 +5,7 @@
 
 #include "system/lasting.h"
 #include "system/os.h"
-#include "text/cp866.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <csignal>

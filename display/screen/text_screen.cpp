@@ -2,6 +2,7 @@
 
 #include "screen/font8x16.h"
 #include "text/cp866.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,6 @@
 // their labels as UTF-8 in the source and turn them into bytes for the screen.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,25 +23,3 @@ std::string utf8ToCp866(std::string_view utf8);
 
 // Bytes to UTF-8 text.
 std::string cp866ToUtf8(std::string_view bytes);
-
-// The bytes as valid UTF-8: each byte that belongs to no valid UTF-8
-// character (decodeUtf8's malformed sequences) becomes one '?'; valid UTF-8
-// is unchanged.
-std::string validUtf8(std::string_view bytes);
-
-// Decodes the UTF-8 sequence at `pos`, moving `pos` past it. A malformed
-// sequence (bad lead byte, bad or missing continuation, overlong form,
-// surrogate, beyond U+10FFFF) gives -1 and moves `pos` past its first byte only.
-long decodeUtf8(std::string_view text, std::size_t& pos);
-
-// How many bytes the UTF-8 sequence starting with `lead` has: 1 for ASCII and
-// for bytes that start no sequence.
-int utf8Length(unsigned char lead);
-
-// Whether `byte` continues a UTF-8 sequence (10xxxxxx) rather than starting one.
-inline bool isUtf8Continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// Appends the UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t cp);

@@ -2,6 +2,7 @@
 
 #include "text/cp866.h"
 #include "text/key_names.h"
+#include "text/utf8.h"
 
 namespace {
 

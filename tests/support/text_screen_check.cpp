@@ -2,6 +2,7 @@
 
 #include "screen_reader.h"
 #include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace {
 

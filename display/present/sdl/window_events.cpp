@@ -3,7 +3,7 @@
 
 #include "present/sdl/key_map.h"
 #include "present/sdl/sdl_library.h"
-#include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace {
 
