@@ -1,10 +1,11 @@
-// What the screen's driver hands the console, in one call: where keys and
-// typed lines come from, what happens at the start of every input operation,
-// what waits for standard input, and where text goes. The console knows
-// nothing else of the screen.
+// What the console calls of the layers above it: the hooks the screen's
+// driver hands it in one call, where keys and typed lines come from, what
+// happens at the start of every input operation, what waits for standard
+// input, and where text goes. The console knows nothing else of the screen.
+// (What the console offers them the other way, of standard input, is
+// console/input_source.h.)
 #pragma once
 
-#include "text/key_decoder.h"
 #include "text/keys.h"
 
 class TextScreen;
@@ -38,24 +39,5 @@ struct Hooks {
 // output, nothing called.
 void set(const Hooks& hooks);
 const Hooks& current();
-
-// What the driver may take from standard input itself, while a chart is shown:
-// a key from the bytes already read from the terminal, if any (an ESC or a
-// sequence not yet ended at the end waits a moment for each further byte; a
-// sequence that gives no key is dropped);
-bool takeBufferedKey(Key& key);
-// what standard input has now, read without blocking; false at its end with
-// nothing left;
-bool readAvailable();
-// the next key, blocking; the program ends with run-time error 100 at the
-// end of input;
-Key takeInputKey(KeyBytes form);
-// the program's end with run-time error 100 where standard input has nothing
-// more: "end of input", or why it could not be read.
-[[noreturn]] void endOfInput();
-
-// A task run once, the first time input is awaited that is not there yet:
-// work that can be done while the user reads and types.
-void whenIdle(void (*task)());
 
 } // namespace console_hooks

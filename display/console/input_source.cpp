@@ -1,3 +1,4 @@
+#include "console/input_source.h"
 #include "console/private/input_source.h"
 
 #include "console/console.h"
@@ -246,6 +247,10 @@ bool readAvailable() {
     return !in().ended || in().untaken() > 0;
 }
 
+void whenIdle(void (*task)()) {
+    in().idleTask = task;
+}
+
 void useBytes(std::string_view bytes) {
     in() = InputState{};
     in().bytes.assign(bytes);
@@ -261,27 +266,3 @@ void endOfInput() {
 }
 
 } // namespace input_source
-
-namespace console_hooks {
-
-bool takeBufferedKey(Key& key) {
-    return input_source::takeBufferedKey(key);
-}
-
-bool readAvailable() {
-    return input_source::readAvailable();
-}
-
-Key takeInputKey(KeyBytes form) {
-    return input_source::takeKey(form);
-}
-
-void endOfInput() {
-    input_source::endOfInput();
-}
-
-void whenIdle(void (*task)()) {
-    in().idleTask = task;
-}
-
-} // namespace console_hooks

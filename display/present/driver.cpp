@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/hooks.h"
+#include "console/input_source.h"
 #include "screen/graph.h"
 #include "screen/graphics_sink.h"
 #include "screen/text_screen.h"
@@ -138,15 +139,15 @@ void beforeRead() {
 Key chartKey() {
     for (;;) {
         Key key{};
-        if (console_hooks::takeBufferedKey(key)) {
+        if (input_source::takeBufferedKey(key)) {
             return key;
         }
         const PresenterEvent event = driver().presenter->nextEvent(Wait::forKeyOrInput);
         if (event.kind == PresenterEvent::Kind::key) {
             return event.key;
         }
-        if (event.kind == PresenterEvent::Kind::inputReady && !console_hooks::readAvailable()) {
-            console_hooks::endOfInput();
+        if (event.kind == PresenterEvent::Kind::inputReady && !input_source::readAvailable()) {
+            input_source::endOfInput();
         }
         serve(event);
     }
@@ -199,7 +200,7 @@ Key presenterKey() {
 }
 
 Key scriptedKey() {
-    return console_hooks::takeInputKey(KeyBytes::utf8);
+    return input_source::takeKey(KeyBytes::utf8);
 }
 
 void lineWait(bool waiting) {
@@ -370,7 +371,7 @@ void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform
     } else if (snapshotFolder().empty() && platform.prepareWindow != nullptr) {
         // The window's machinery gets ready while the user answers the
         // dialogue, so that the first chart opens at once.
-        console_hooks::whenIdle([] { driver().platform.prepareWindow(driver().name); });
+        input_source::whenIdle([] { driver().platform.prepareWindow(driver().name); });
     }
 }
 

@@ -1,8 +1,9 @@
 // Standard input as the console reads it: one buffer of bytes, taken as lines
-// or decoded into keys. What a read leaves stays for the next one.
+// or decoded into keys (console/input_source.h). What a read leaves stays for
+// the next one.
 #pragma once
 
-#include "text/key_decoder.h"
+#include "console/input_source.h"
 
 #include <string>
 #include <string_view>
@@ -30,22 +31,6 @@ std::string_view lineBytes();
 void takeBytes(std::size_t count);
 // Takes the line end the current line stands at (nothing at the end of input).
 void takeLineEnd();
-// Takes the next key, blocking; the program ends with run-time error 100 at
-// the end of input. On a terminal, keys mode is on while it waits. A
-// sequence that gives no key is dropped whole, and the next key taken.
-Key takeKey(KeyBytes form);
-// A key (single bytes) from the bytes already read from the terminal, if
-// any. An ESC or a sequence not yet ended at the end waits a moment for each
-// further byte of the sequence.
-bool takeBufferedKey(Key& key);
-// Reads what standard input has now, without blocking; false at its end with
-// nothing left.
-bool readAvailable();
-
-// Ends the program with run-time error 100: the end of input, or the reason
-// standard input could not be read.
-[[noreturn]] void endOfInput();
-
 // For tests and the fuzzer: the input is these bytes, then its end, instead
 // of standard input.
 void useBytes(std::string_view bytes);
