@@ -4,7 +4,7 @@
 #include "canvas_presenter.h"
 
 #include "present/damage.h"
-#include "present/driver.h"
+#include "present/shown_picture.h"
 #include "present/window_keys.h"
 #include "text/key_names.h"
 

@@ -1,0 +1,110 @@
+// What either run does with its presenter: opens it, shows a surface on it,
+// titles it, tells it the screen before each read, and serves the user's
+// requests that it brings.
+#include "present/private/presenting.h"
+
+#include "present/private/driver_state.h"
+#include "present/shown_picture.h"
+#include "screen/graph.h"
+#include "screen/text_screen.h"
+#include "system/ends.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace driver_detail {
+
+std::string snapshotFolder() {
+    const char* folder = std::getenv("ORGANCLOCK_SNAPSHOTS");
+    return folder == nullptr ? std::string() : std::string(folder);
+}
+
+std::unique_ptr<Presenter> openPresenter(std::string& why) {
+    if (std::string folder = snapshotFolder();
+        !folder.empty() && state().platform.openSnapshots != nullptr) {
+        return state().platform.openSnapshots(state().name, std::move(folder),
+                                              state().platform.encodePicture);
+    }
+    if (state().platform.openWindow == nullptr) {
+        why = "this build has no window";
+        return nullptr;
+    }
+    return state().platform.openWindow(state().name, state().name, why);
+}
+
+void show(Surface& surface) {
+    state().shown = &surface;
+    state().presenter->show(surface);
+}
+
+void updateTitle() {
+    std::string title = state().name;
+    if (!state().hint.empty()) {
+        title += " \u2014 " + state().hint;
+    }
+    state().presenter->setTitle(title);
+}
+
+namespace {
+
+// Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C,
+// unless an action of the moment says otherwise.
+void closeRequested() {
+    if (state().closeAction != nullptr) {
+        state().closeAction();
+    } else {
+        interruptProgram(SIGINT);
+    }
+}
+
+// What the screen shows, in words: the text screen's rows, or which picture
+// is shown and the keys that work there.
+std::string screenWords() {
+    std::string words;
+    if (!graphicsActive() && state().text != nullptr) {
+        for (int row = 0; row < TextScreen::rows; ++row) {
+            words += state().text->rowText(row);
+            words += '\n';
+        }
+        return words;
+    }
+    words = state().name + ", picture " + std::to_string(state().pictures) + ".";
+    if (!state().hint.empty()) {
+        words += " Keys: " + state().hint + ".";
+    }
+    return words;
+}
+
+} // namespace
+
+bool serve(const PresenterEvent& event) {
+    if (event.kind == PresenterEvent::Kind::saveRequest) {
+        saveShownPicture();
+        return true;
+    }
+    if (event.kind == PresenterEvent::Kind::closed) {
+        closeRequested();
+        return true;
+    }
+    return false;
+}
+
+void serveRequests() {
+    while (serve(state().presenter->nextEvent(Wait::no))) {
+    }
+}
+
+void tellScreenWords() {
+    if (state().presenter->readsAloud()) {
+        state().presenter->setScreenWords(screenWords());
+    }
+}
+
+void beforeRead() {
+    settleText();
+    state().presenter->refresh();
+    tellScreenWords();
+    serveRequests();
+}
+
+} // namespace driver_detail
