@@ -8,6 +8,8 @@
 #include "present/window_keys.h"
 #include "text/key_names.h"
 
+#include "system/lasting.h"
+
 #include <array>
 #include <emscripten.h>
 
@@ -83,7 +85,12 @@ EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
 });
 
 class Canvas;
-Canvas* current = nullptr; // the canvas open, which the page's keys go to
+struct CanvasState {
+    Canvas* open = nullptr; // the canvas open, which the page's keys go to
+};
+Canvas*& openCanvas() {
+    return lasting<CanvasState>().open;
+}
 
 class Canvas final : public Presenter {
   public:
@@ -96,7 +103,7 @@ class Canvas final : public Presenter {
         }
         pageSetPalette(rgb);
         setTitle(title);
-        current = this;
+        openCanvas() = this;
     }
 
     // The program's end: the last screen stays in the canvas.
@@ -105,7 +112,7 @@ class Canvas final : public Presenter {
         pageCursor(0, 0, 0, 0, 0);
         sendWords();
         pageState(0, shots_);
-        current = nullptr;
+        openCanvas() = nullptr;
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -249,16 +256,16 @@ EMSCRIPTEN_KEEPALIVE int organclock_named_key(const char* prefixedName) {
     if (!namedKey(name, held, key)) {
         return 0;
     }
-    if (current != nullptr) {
-        current->push(key);
+    if (openCanvas() != nullptr) {
+        openCanvas()->push(key);
     }
     return 1;
 }
 
 // A typed character (a Unicode code point).
 EMSCRIPTEN_KEEPALIVE void organclock_character(int codePoint) {
-    if (current != nullptr && codePoint >= 0x20) {
-        current->push(characterKey(static_cast<char32_t>(codePoint)));
+    if (openCanvas() != nullptr && codePoint >= 0x20) {
+        openCanvas()->push(characterKey(static_cast<char32_t>(codePoint)));
     }
 }
 

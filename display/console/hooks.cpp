@@ -2,23 +2,30 @@
 
 #include "console/console.h"
 
+#include "system/lasting.h"
+
 namespace {
 
-constinit console_hooks::Hooks hooks;
+struct HooksState {
+    console_hooks::Hooks hooks;
+};
+console_hooks::Hooks& hooks() {
+    return lasting<HooksState>().hooks;
+}
 
 } // namespace
 
 namespace console_hooks {
 
 void set(const Hooks& next) {
-    if (next.textScreen != hooks.textScreen) {
+    if (next.textScreen != hooks().textScreen) {
         flushConsole(); // what was written so far goes where it was written
     }
-    hooks = next;
+    hooks() = next;
 }
 
 const Hooks& current() {
-    return hooks;
+    return hooks();
 }
 
 } // namespace console_hooks

@@ -21,11 +21,14 @@ struct OutputState {
     int colourMode = -1; // -1 not decided yet, 0 off, 1 on
     bool closed = false; // standard output can no longer be written
     bool hooked = false; // the ends know of this output
+    // Coloured text was written since the last colour reset. The signal
+    // handlers read it (resetColourNow), once the ends know of this output:
+    // this state is made by then.
+    volatile sig_atomic_t colourWritten = 0;
 };
 OutputState& output() {
     return lasting<OutputState>();
 }
-volatile sig_atomic_t colourWritten = 0;
 constexpr char resetColourCode[] = "\x1b[0m";
 
 bool colourEnabled() {
@@ -37,9 +40,9 @@ bool colourEnabled() {
 
 // Writes the colour reset after coloured text, and whatever is pending.
 void resetColour() {
-    if (colourWritten) {
+    if (output().colourWritten) {
         output().buffer += resetColourCode;
-        colourWritten = 0;
+        output().colourWritten = 0;
     }
     flushConsole();
 }
@@ -47,7 +50,7 @@ void resetColour() {
 // The colour reset at once, after coloured text; safe in a signal handler
 // (what is pending stays unwritten).
 void resetColourNow() {
-    if (colourWritten) {
+    if (output().colourWritten) {
         (void)os::writeAll(1, resetColourCode, sizeof resetColourCode - 1);
     }
 }
@@ -99,7 +102,7 @@ void textColor(int colour) {
     output().buffer += "\x1b[";
     output().buffer += std::to_string(sgr[colour & 15]);
     output().buffer += 'm';
-    colourWritten = 1;
+    output().colourWritten = 1;
 }
 
 void flushConsole() {

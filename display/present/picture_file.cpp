@@ -3,6 +3,8 @@
 #include "system/os.h"
 #include "system/signals.h"
 
+#include "system/lasting.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -13,41 +15,45 @@
 
 namespace {
 
-// The temporary file being written, for a signal that ends the program to
-// remove: a copy of its path that the signal handler can read.
-struct BeingWritten {
-    std::array<char, 4096> path{};
+struct PictureFileState {
+    // The temporary file being written, for a signal that ends the program to
+    // remove: a copy of its path that the signal handler can read.
+    std::array<char, 4096> beingWritten{};
     volatile sig_atomic_t named = 0;
+    uint64_t suffixes = 0; // temporary names made so far
 };
-constinit BeingWritten beingWritten;
+static_assert(lastsFromLoad<PictureFileState>, "the signal handler removes the file");
+PictureFileState& files() {
+    return lasting<PictureFileState>();
+}
 
 void removeOnSignal() {
-    if (beingWritten.named != 0) {
-        os::calls.unlink(beingWritten.path.data());
+    if (files().named != 0) {
+        os::calls.unlink(files().beingWritten.data());
     }
 }
 
 // With the signals that end the program held: the file is theirs to remove
 // from now on (a path too long to keep could not have been created).
 void nameForRemoval(const std::string& temporary) {
-    if (temporary.size() < beingWritten.path.size()) {
-        std::memcpy(beingWritten.path.data(), temporary.c_str(), temporary.size() + 1);
-        beingWritten.named = 1;
+    if (temporary.size() < files().beingWritten.size()) {
+        std::memcpy(files().beingWritten.data(), temporary.c_str(), temporary.size() + 1);
+        files().named = 1;
         signals::setCleanup(removeOnSignal);
     }
 }
 
 void forgetForRemoval() {
-    beingWritten.named = 0;
+    files().named = 0;
 }
 
 // Six letters or digits for a temporary file's name, different on every call.
 std::string randomSuffix() {
-    static constinit uint64_t calls = 0;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     uint64_t x = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
-                 (static_cast<uint64_t>(::getpid()) << 42) ^ (++calls * 0x9E3779B97F4A7C15u);
+                 (static_cast<uint64_t>(::getpid()) << 42) ^
+                 (++files().suffixes * 0x9E3779B97F4A7C15u);
     // splitmix64's finish: every bit of the input moves every bit of the output
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;

@@ -5,24 +5,31 @@
 #include "system/ends.h"
 #include "system/os.h"
 
+#include "system/lasting.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-// Snapshots written so far in this run.
-constinit int snapshotCount = 0;
-// The run's pictures, each encoded once (the encoder is the platform's, the
-// same for the whole run).
-constinit PictureCache* cache = nullptr;
+struct SnapshotsState {
+    int written = 0; // snapshots written so far in this run
+    // The run's pictures, each encoded once (the encoder is the platform's,
+    // the same for the whole run).
+    std::unique_ptr<PictureCache> cache;
+};
+SnapshotsState& snapshots() {
+    return lasting<SnapshotsState>();
+}
 
 class Snapshots final : public Presenter {
   public:
     Snapshots(std::string_view name, std::string folder,
               std::vector<uint8_t> (*encode)(const uint8_t* pixels))
         : name_(name), folder_(std::move(folder)) {
-        if (cache == nullptr) {
-            cache = new PictureCache(encode);
+        if (snapshots().cache == nullptr) {
+            snapshots().cache = std::make_unique<PictureCache>(encode);
         }
         if (!folder_.empty() && folder_.back() != '/') {
             folder_ += '/';
@@ -50,14 +57,14 @@ class Snapshots final : public Presenter {
     }
 
   private:
-    static PictureCache& pictures() { return *cache; }
+    static PictureCache& pictures() { return *snapshots().cache; }
 
     void write() {
         if (shown_ == nullptr || failed_) {
             return;
         }
         char number[16];
-        std::snprintf(number, sizeof number, "%04d.png", ++snapshotCount);
+        std::snprintf(number, sizeof number, "%04d.png", ++snapshots().written);
         const std::string path = folder_ + number;
         const Outcome written =
             writePictureFile(path, pictures().pngOf(*shown_), Placing::replace).status;

@@ -13,7 +13,7 @@
 #include "screen/text_screen.h"
 #include "system/ends.h"
 
-#include "system/lasting.h"
+#include <memory>
 
 namespace driver_detail {
 
@@ -65,7 +65,7 @@ void showCursor() {
 }
 
 void startWholeRun() {
-    state().text = &lasting<TextScreen>();
+    state().text = std::make_unique<TextScreen>();
     std::string why;
     state().presenter = openPresenter(why);
     if (state().presenter == nullptr) {
@@ -82,7 +82,7 @@ void startWholeRun() {
     show(state().text->surface());
     state().hooks.beforeRead = beforeRead;
     state().hooks.echo = true;
-    state().hooks.textScreen = state().text;
+    state().hooks.textScreen = state().text.get();
     console_hooks::set(state().hooks);
     addExitHook(endWholeRun);
 }

@@ -1,7 +1,7 @@
 // The desktop's print back end: each job is one run of the print service's
 // standard lp command, its table written to lp's standard input.
 #include "printer/backend.h"
-#include "printer/printer_timeout.h"
+#include "printer/test_seams.h"
 
 #include "system/lasting.h"
 #include "system/os.h"
@@ -307,10 +307,10 @@ PrintBackend& lpPrintBackend() {
     return lp();
 }
 
-namespace printer_detail {
+namespace test_seams {
 
-void setAnswerTimeoutMs(int timeoutMs) {
+void setPrintAnswerTimeoutMs(int timeoutMs) {
     lp().answerTimeoutMs = timeoutMs;
 }
 
-} // namespace printer_detail
+} // namespace test_seams

@@ -4,6 +4,8 @@
 #include "system/terminal.h"
 #include "system/test_seams.h"
 
+#include "system/lasting.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -19,25 +21,28 @@ struct EndState {
     void (*reportScreen)(std::string_view report) = nullptr;
     test_seams::EndSeam seam = nullptr;
 };
-constinit EndState ends;
+static_assert(lastsFromLoad<EndState>, "the signal handlers reset the colours through it");
+EndState& ends() {
+    return lasting<EndState>();
+}
 
 void flushOutput() {
-    if (ends.output.flush != nullptr) {
-        ends.output.flush();
+    if (ends().output.flush != nullptr) {
+        ends().output.flush();
     }
 }
 
 // Runs the exit hooks once and leaves the console as it was found; returns
 // the exit code the hooks leave.
 int finish(int exitCode) {
-    if (!ends.ending) {
-        ends.ending = true;
+    if (!ends().ending) {
+        ends().ending = true;
         flushOutput();
-        for (std::size_t i = ends.hookCount; i > 0; --i) {
-            exitCode = ends.hooks[i - 1](exitCode);
+        for (std::size_t i = ends().hookCount; i > 0; --i) {
+            exitCode = ends().hooks[i - 1](exitCode);
         }
-        if (ends.output.resetColour != nullptr) {
-            ends.output.resetColour();
+        if (ends().output.resetColour != nullptr) {
+            ends().output.resetColour();
         }
     }
     terminal::restore();
@@ -52,21 +57,21 @@ void writeError(std::string_view text) {
 } // namespace
 
 void addExitHook(ExitHook hook) {
-    const auto added = ends.hooks.begin() + static_cast<std::ptrdiff_t>(ends.hookCount);
-    if (std::find(ends.hooks.begin(), added, hook) != added) {
+    const auto added = ends().hooks.begin() + static_cast<std::ptrdiff_t>(ends().hookCount);
+    if (std::find(ends().hooks.begin(), added, hook) != added) {
         return; // added before: it keeps its place
     }
-    if (ends.hookCount < ends.hooks.size()) {
-        ends.hooks[ends.hookCount++] = hook;
+    if (ends().hookCount < ends().hooks.size()) {
+        ends().hooks[ends().hookCount++] = hook;
     }
 }
 
 void setOutputHooks(const OutputHooks& hooks) {
-    ends.output = hooks;
+    ends().output = hooks;
 }
 
 void setReportScreen(void (*show)(std::string_view report)) {
-    ends.reportScreen = show;
+    ends().reportScreen = show;
 }
 
 void errorLine(std::string_view text) {
@@ -76,8 +81,8 @@ void errorLine(std::string_view text) {
 }
 
 void endProgram(int exitCode) {
-    if (ends.seam != nullptr) {
-        ends.seam(exitCode);
+    if (ends().seam != nullptr) {
+        ends().seam(exitCode);
     }
     std::_Exit(finish(exitCode));
 }
@@ -89,15 +94,15 @@ void reportRuntimeError(RuntimeError error, std::string_view detail) {
         report += '\n';
     }
     writeError(report);
-    if (ends.reportScreen != nullptr) {
-        ends.reportScreen(report);
+    if (ends().reportScreen != nullptr) {
+        ends().reportScreen(report);
     }
 }
 
 void runtimeError(RuntimeError error, std::string_view detail) {
     const int exitCode = static_cast<int>(error);
-    if (ends.seam != nullptr) {
-        ends.seam(exitCode);
+    if (ends().seam != nullptr) {
+        ends().seam(exitCode);
     }
     reportRuntimeError(error, detail);
     // An error while the program ends (in an exit hook) leaves the end there:
@@ -107,8 +112,8 @@ void runtimeError(RuntimeError error, std::string_view detail) {
 }
 
 void interruptProgram(int signalNumber) {
-    if (ends.seam != nullptr) {
-        ends.seam(128 + signalNumber);
+    if (ends().seam != nullptr) {
+        ends().seam(128 + signalNumber);
     }
     finish(128 + signalNumber);
     std::_Exit(128 + signalNumber);
@@ -117,8 +122,8 @@ void interruptProgram(int signalNumber) {
 namespace ends_detail {
 
 void resetColourNow() {
-    if (ends.output.resetColourNow != nullptr) {
-        ends.output.resetColourNow();
+    if (ends().output.resetColourNow != nullptr) {
+        ends().output.resetColourNow();
     }
 }
 
@@ -127,7 +132,7 @@ void resetColourNow() {
 namespace test_seams {
 
 void setEndSeam(EndSeam seam) {
-    ends.seam = seam;
+    ends().seam = seam;
 }
 
 } // namespace test_seams

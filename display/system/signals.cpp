@@ -4,6 +4,8 @@
 #include "system/ends.h"
 #include "system/terminal.h"
 
+#include "system/lasting.h"
+
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -12,9 +14,14 @@ namespace {
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The cleanup a signal that ends the program runs first.
 using Cleanup = void (*)();
-constinit volatile Cleanup cleanupOnSignal = nullptr;
+struct SignalState {
+    volatile Cleanup cleanup = nullptr; // run first by a signal that ends the program
+};
+static_assert(lastsFromLoad<SignalState>, "the signal handlers read it");
+SignalState& signalState() {
+    return lasting<SignalState>();
+}
 
 // The program's handler for a signal; interrupted system calls go on.
 void setHandler(int signalNumber, void (*handler)(int)) {
@@ -46,7 +53,7 @@ extern "C" void onSignal(int signalNumber) {
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
-    if (const Cleanup cleanup = cleanupOnSignal) {
+    if (const Cleanup cleanup = signalState().cleanup) {
         cleanup();
     }
     ends_detail::resetColourNow();
@@ -99,7 +106,7 @@ void install() {
 }
 
 void setCleanup(void (*cleanup)()) {
-    cleanupOnSignal = cleanup;
+    signalState().cleanup = cleanup;
 }
 
 EndingSignalsHeld::EndingSignalsHeld() : before_() {

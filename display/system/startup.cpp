@@ -4,6 +4,8 @@
 #include "system/private/signals.h"
 #include "system/terminal.h"
 
+#include "system/lasting.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,14 +19,17 @@ extern "C" void restoreAtExit() {
     terminal::restore();
 }
 
+struct StartState {
+    bool started = false;
+};
+
 } // namespace
 
 void startSystem() {
-    static bool started = false;
-    if (started) {
+    if (lasting<StartState>().started) {
         return;
     }
-    started = true;
+    lasting<StartState>().started = true;
 #ifndef __EMSCRIPTEN__ // a page or node starts no program with descriptors closed
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {

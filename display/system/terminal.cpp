@@ -1,5 +1,7 @@
 #include "system/terminal.h"
 
+#include "system/lasting.h"
+
 #include <csignal>
 #include <termios.h>
 #include <unistd.h>
@@ -14,19 +16,22 @@ struct TerminalState {
     volatile sig_atomic_t keyMode = false; // the program wants keys mode
     volatile sig_atomic_t applied = false; // the terminal is in keys mode, set by the program
 };
-TerminalState state;
+static_assert(lastsFromLoad<TerminalState>, "the signal handlers put the terminal back");
+TerminalState& state() {
+    return lasting<TerminalState>();
+}
 
 void decide() {
-    if (state.decided >= 0) {
+    if (state().decided >= 0) {
         return;
     }
-    state.decided = ::isatty(0) ? 1 : 0;
-    state.savedOk = state.decided == 1 && ::tcgetattr(0, &state.saved) == 0;
-    state.keys = state.saved;
-    state.keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    state.keys.c_lflag |= ISIG;
-    state.keys.c_cc[VMIN] = 1;
-    state.keys.c_cc[VTIME] = 0;
+    state().decided = ::isatty(0) ? 1 : 0;
+    state().savedOk = state().decided == 1 && ::tcgetattr(0, &state().saved) == 0;
+    state().keys = state().saved;
+    state().keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    state().keys.c_lflag |= ISIG;
+    state().keys.c_cc[VMIN] = 1;
+    state().keys.c_cc[VTIME] = 0;
 }
 
 // Only the terminal's foreground process group sets its modes: a program in
@@ -55,9 +60,9 @@ bool setModes(const termios& modes) {
 
 // The terminal as the program wants it now, where it can be set.
 void apply(bool keys) {
-    if (state.applied != static_cast<sig_atomic_t>(keys) &&
-        setModes(keys ? state.keys : state.saved)) {
-        state.applied = keys;
+    if (state().applied != static_cast<sig_atomic_t>(keys) &&
+        setModes(keys ? state().keys : state().saved)) {
+        state().applied = keys;
     }
 }
 
@@ -67,36 +72,37 @@ namespace terminal {
 
 bool inputIsTerminal() {
     decide();
-    return state.decided == 1;
+    return state().decided == 1;
 }
 
 void setKeyMode(bool on) {
-    if (!inputIsTerminal() || !state.savedOk || state.keyMode == static_cast<sig_atomic_t>(on)) {
+    if (!inputIsTerminal() || !state().savedOk ||
+        state().keyMode == static_cast<sig_atomic_t>(on)) {
         return;
     }
-    state.keyMode = on;
+    state().keyMode = on;
     apply(on);
 }
 
 bool keyModeOn() {
-    return state.keyMode != 0;
+    return state().keyMode != 0;
 }
 
 void restore() {
-    state.keyMode = false;
-    if (state.applied) {
+    state().keyMode = false;
+    if (state().applied) {
         apply(false);
     }
 }
 
 void suspend() {
-    if (state.applied) {
+    if (state().applied) {
         apply(false);
     }
 }
 
 void resume() {
-    if (state.keyMode && !state.applied) {
+    if (state().keyMode && !state().applied) {
         apply(true);
     }
 }

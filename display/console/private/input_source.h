@@ -31,8 +31,8 @@ std::string_view lineBytes();
 void takeBytes(std::size_t count);
 // Takes the line end the current line stands at (nothing at the end of input).
 void takeLineEnd();
-// For tests and the fuzzer: the input is these bytes, then its end, instead
-// of standard input.
+// The input is these bytes, then its end, instead of standard input: for
+// test_seams::useInput (console/test_seams.h).
 void useBytes(std::string_view bytes);
 
 } // namespace input_source

@@ -32,7 +32,7 @@ struct DriverState {
     bool errorClosed = false;             // the error's report was asked to close
     std::string noWindowWhy;              // why a chart's presenter could not be opened
     int pictures = 0;                     // graphics screens shown so far
-    TextScreen* text = nullptr;           // the whole run's text screen (made only for it)
+    std::unique_ptr<TextScreen> text;     // the whole run's text screen (made only for it)
     console_hooks::Hooks hooks;
 };
 

@@ -1,15 +1,30 @@
 #include "present/sdl/sdl_library.h"
 
+#include "system/lasting.h"
+
 #include <dlfcn.h>
 
-SdlLibrary sdl;
+namespace {
+
+struct SdlState {
+    int loaded = -1; // -1 not tried yet, 0 failed, 1 loaded
+    SdlLibrary functions;
+};
+SdlState& sdlState() {
+    return lasting<SdlState>();
+}
+
+} // namespace
+
+const SdlLibrary& sdl() {
+    return sdlState().functions;
+}
 
 bool loadSdl() {
-    static int loaded = -1;
-    if (loaded >= 0) {
-        return loaded == 1;
+    if (sdlState().loaded >= 0) {
+        return sdlState().loaded == 1;
     }
-    loaded = 0;
+    sdlState().loaded = 0;
     void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         return false;
@@ -22,7 +37,7 @@ bool loadSdl() {
     }
     ORGANCLOCK_SDL_FUNCTIONS(ORGANCLOCK_SDL_LOOKUP)
 #undef ORGANCLOCK_SDL_LOOKUP
-    sdl = found;
-    loaded = 1;
+    sdlState().functions = found;
+    sdlState().loaded = 1;
     return true;
 }

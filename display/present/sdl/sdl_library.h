@@ -39,14 +39,15 @@
     F(WaitEventTimeout, SDL_WaitEventTimeout)                                                      \
     F(WasInit, SDL_WasInit)
 
-// The SDL functions the window uses, called as sdl.CreateWindow(...).
+// The SDL functions the window uses, called as sdl().CreateWindow(...).
 struct SdlLibrary {
 #define ORGANCLOCK_SDL_POINTER(name, symbol) decltype(&symbol) name = nullptr;
     ORGANCLOCK_SDL_FUNCTIONS(ORGANCLOCK_SDL_POINTER)
 #undef ORGANCLOCK_SDL_POINTER
 };
 
-extern SdlLibrary sdl;
+// The functions loaded (all nullptr before loadSdl succeeds).
+const SdlLibrary& sdl();
 
 // Loads SDL once; false when it cannot be had (then no window can be opened).
 bool loadSdl();

@@ -33,20 +33,21 @@ int64_t nowNs() {
 
 SdlWindow::SdlWindow(SDL_Window* window, std::string_view title) : window_(window), title_(title) {
     SDL_DisplayMode mode{};
-    if (sdl.GetCurrentDisplayMode(std::max(0, sdl.GetWindowDisplayIndex(window_)), &mode) == 0 &&
+    if (sdl().GetCurrentDisplayMode(std::max(0, sdl().GetWindowDisplayIndex(window_)), &mode) ==
+            0 &&
         mode.refresh_rate > 0) {
         frameNs_ = 1'000'000'000 / mode.refresh_rate;
     }
     connectionFd_ = x11_watch::connectionFd(window_);
-    sdl.StartTextInput();
+    sdl().StartTextInput();
 }
 
 SdlWindow::~SdlWindow() {
     if (sdl_video::lost()) {
         return; // there is no display to talk to
     }
-    sdl.DestroyWindow(window_);
-    sdl.FreeSurface(converted_);
+    sdl().DestroyWindow(window_);
+    sdl().FreeSurface(converted_);
 }
 
 void SdlWindow::show(Surface& surface) {
@@ -97,12 +98,12 @@ void SdlWindow::setTitle(std::string_view title) {
     }
     title_ = title;
     if (titleRestoreAtNs_ == 0) {
-        sdl.SetWindowTitle(window_, title_.c_str());
+        sdl().SetWindowTitle(window_, title_.c_str());
     }
 }
 
 void SdlWindow::showMessage(std::string_view message) {
-    sdl.SetWindowTitle(window_, std::string(message).c_str());
+    sdl().SetWindowTitle(window_, std::string(message).c_str());
     titleRestoreAtNs_ = nowNs() + titleMessageNs;
 }
 
@@ -155,7 +156,7 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
         const bool watchInput = wait == Wait::forKeyOrInput;
         int waitMs = timeoutMs();
         if (connectionFd_ < 0 && !watchInput) {
-            sdl.WaitEventTimeout(nullptr, waitMs);
+            sdl().WaitEventTimeout(nullptr, waitMs);
             continue;
         }
         pollfd fds[2];
@@ -197,20 +198,20 @@ std::unique_ptr<Presenter> open(std::string_view programName, std::string_view t
         return nullptr;
     }
     SDL_Rect usable{0, 0, screenWidth, screenHeight};
-    sdl.GetDisplayUsableBounds(0, &usable);
+    sdl().GetDisplayUsableBounds(0, &usable);
     const int scale = wholeFactorScale(usable.w, usable.h);
     const std::string titleText(title);
     SDL_Window* window =
-        sdl.CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window == nullptr || sdl.GetWindowSurface(window) == nullptr) {
-        why = std::string("the window cannot be opened (") + sdl.GetError() + ")";
+        sdl().CreateWindow(titleText.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                           screenWidth * scale, screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr || sdl().GetWindowSurface(window) == nullptr) {
+        why = std::string("the window cannot be opened (") + sdl().GetError() + ")";
         if (window != nullptr) {
-            sdl.DestroyWindow(window);
+            sdl().DestroyWindow(window);
         }
         return nullptr;
     }
-    sdl.SetWindowMinimumSize(window, screenWidth, screenHeight);
+    sdl().SetWindowMinimumSize(window, screenWidth, screenHeight);
     return std::make_unique<sdl_window_detail::SdlWindow>(window, title);
 }
 

@@ -46,29 +46,29 @@ bool start(std::string_view programName) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
     // The console owns the signals.
-    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a Wayland compositor named, SDL's probe for one only prints
     // complaints: ask X11 alone, unless SDL_VIDEODRIVER chooses.
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        video().failure = std::string("no display can be opened (") + sdl.GetError() + ")";
-        sdl.Quit();
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        video().failure = std::string("no display can be opened (") + sdl().GetError() + ")";
+        sdl().Quit();
         return false;
     }
-    const char* driver = sdl.GetCurrentVideoDriver();
+    const char* driver = sdl().GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
         std::strcmp(driver, "dummy") == 0) {
         video().failure =
             std::string("SDL's video driver ") + (driver ? driver : "(none)") + " shows no window";
-        sdl.Quit();
+        sdl().Quit();
         return false;
     }
     // X11 shows a window surface through shared memory; keep OpenGL out of it.
     if (std::strcmp(driver, "x11") == 0) {
-        sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         x11_watch::watch(programName);
     }
     video().started = 1;
@@ -80,9 +80,9 @@ const std::string& failure() {
 }
 
 void shutdown() {
-    if (sdl.WasInit != nullptr && !x11_watch::lost() && sdl.WasInit(SDL_INIT_VIDEO) != 0) {
-        sdl.QuitSubSystem(SDL_INIT_VIDEO);
-        sdl.Quit();
+    if (sdl().WasInit != nullptr && !x11_watch::lost() && sdl().WasInit(SDL_INIT_VIDEO) != 0) {
+        sdl().QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().Quit();
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 // right after the key.
 bool textFollows() {
     SDL_Event next;
-    return sdl.PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+    return sdl().PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
            next.type == SDL_TEXTINPUT;
 }
 
@@ -30,8 +30,8 @@ void SdlWindow::onKeyDown(const SDL_KeyboardEvent& event) {
     if ((keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
         (keysym.mod & KMOD_ALT) != 0) {
         if (event.repeat == 0) {
-            const bool isFullscreen = (sdl.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-            sdl.SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            const bool isFullscreen = (sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+            sdl().SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             needsWhole_ = true;
         }
         return;
@@ -64,10 +64,10 @@ void SdlWindow::onText(const char* text) {
 void SdlWindow::handleEvents() {
     if (titleRestoreAtNs_ != 0 && nowNs() >= titleRestoreAtNs_) {
         titleRestoreAtNs_ = 0;
-        sdl.SetWindowTitle(window_, title_.c_str());
+        sdl().SetWindowTitle(window_, title_.c_str());
     }
     SDL_Event event;
-    while (sdl.PollEvent(&event) != 0) {
+    while (sdl().PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;

@@ -11,14 +11,14 @@ namespace {
 
 void mapColours(const SDL_PixelFormat* format, uint32_t (&colours)[16]) {
     for (std::size_t i = 0; i < 16; ++i) {
-        colours[i] =
-            sdl.MapRGB(format, screenPalette[i].red, screenPalette[i].green, screenPalette[i].blue);
+        colours[i] = sdl().MapRGB(format, screenPalette[i].red, screenPalette[i].green,
+                                  screenPalette[i].blue);
     }
 }
 
 // Fills what lies around the picture with black.
 void fillBorders(SDL_Surface* surface, int left, int top, int w, int h) {
-    const uint32_t black = sdl.MapRGB(surface->format, 0, 0, 0);
+    const uint32_t black = sdl().MapRGB(surface->format, 0, 0, 0);
     SDL_Rect borders[4];
     int count = 0;
     if (top > 0) {
@@ -34,7 +34,7 @@ void fillBorders(SDL_Surface* surface, int left, int top, int w, int h) {
         borders[count++] = {left + w, top, surface->w - left - w, h};
     }
     if (count > 0) {
-        sdl.FillRects(surface, borders, count, black);
+        sdl().FillRects(surface, borders, count, black);
     }
 }
 
@@ -61,11 +61,11 @@ bool SdlWindow::present() {
     needsUpdate_ = false;
     if (!whole && changed.empty() && cursor == cursorDrawn_) {
         if (update) {
-            sdl.UpdateWindowSurface(window_);
+            sdl().UpdateWindowSurface(window_);
         }
         return false;
     }
-    SDL_Surface* surface = sdl.GetWindowSurface(window_);
+    SDL_Surface* surface = sdl().GetWindowSurface(window_);
     if (surface == nullptr) {
         return false;
     }
@@ -76,8 +76,8 @@ bool SdlWindow::present() {
     const int top = (surface->h - h) / 2;
     const bool direct = surface->format->BytesPerPixel == 4 && left >= 0 && top >= 0;
     if (!direct && (converted_ == nullptr || converted_->w != w || converted_->h != h)) {
-        sdl.FreeSurface(converted_);
-        converted_ = sdl.CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
+        sdl().FreeSurface(converted_);
+        converted_ = sdl().CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (converted_ == nullptr) {
             return false;
         }
@@ -108,7 +108,7 @@ bool SdlWindow::present() {
     }
     if (direct) {
         mapColours(surface->format, colours);
-        if (SDL_MUSTLOCK(surface) && sdl.LockSurface(surface) != 0) {
+        if (SDL_MUSTLOCK(surface) && sdl().LockSurface(surface) != 0) {
             return false;
         }
         auto* origin = static_cast<uint8_t*>(surface->pixels) +
@@ -118,7 +118,7 @@ bool SdlWindow::present() {
                        colours);
         }
         if (SDL_MUSTLOCK(surface)) {
-            sdl.UnlockSurface(surface);
+            sdl().UnlockSurface(surface);
         }
     } else {
         mapColours(converted_->format, colours);
@@ -128,15 +128,15 @@ bool SdlWindow::present() {
                        scale, cursor, cursorColour_, colours);
             SDL_Rect from{part.left * scale, part.top * scale, places[i].w, places[i].h};
             SDL_Rect to = places[i];
-            sdl.BlitSurface(converted_, &from, surface, &to);
+            sdl().BlitSurface(converted_, &from, surface, &to);
         }
     }
     damage_.markShown(*shown_, drawn);
     cursorDrawn_ = cursor;
     if (whole || update) {
-        sdl.UpdateWindowSurface(window_);
+        sdl().UpdateWindowSurface(window_);
     } else {
-        sdl.UpdateWindowSurfaceRects(window_, places.data(), count);
+        sdl().UpdateWindowSurfaceRects(window_, places.data(), count);
     }
     return true;
 }

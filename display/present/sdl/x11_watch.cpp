@@ -3,6 +3,8 @@
 #include "present/sdl/sdl_library.h"
 #include "system/ends.h"
 
+#include "system/lasting.h"
+
 #include <dlfcn.h>
 #include <string>
 
@@ -12,14 +14,16 @@ struct WatchState {
     char programName[64] = "organclock";
     bool lost = false;
 };
-constinit WatchState watching;
+WatchState& watching() {
+    return lasting<WatchState>();
+}
 
 // The display lost (its connection gone, or the window destroyed without a
 // close request): the program ends with exit code 1 and a line saying so.
 [[noreturn]] void displayLost(const char* why) {
-    if (!watching.lost) {
-        watching.lost = true;
-        errorLine(std::string(watching.programName) + ": the display was lost (" + why + ")");
+    if (!watching().lost) {
+        watching().lost = true;
+        errorLine(std::string(watching().programName) + ": the display was lost (" + why + ")");
     }
     endProgram(1);
 }
@@ -41,9 +45,9 @@ extern "C" int onDisplayError(Display*, XErrorEvent* error) {
 namespace x11_watch {
 
 void watch(std::string_view programName) {
-    const std::size_t length = std::min(programName.size(), sizeof watching.programName - 1);
-    programName.copy(watching.programName, length);
-    watching.programName[length] = '\0';
+    const std::size_t length = std::min(programName.size(), sizeof watching().programName - 1);
+    programName.copy(watching().programName, length);
+    watching().programName[length] = '\0';
 #if defined(SDL_VIDEO_DRIVER_X11)
     void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (xlib == nullptr) {
@@ -66,7 +70,7 @@ int connectionFd(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (sdl.GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (sdl().GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
         return ConnectionNumber(info.info.x11.display);
     }
 #else
@@ -76,7 +80,7 @@ int connectionFd(SDL_Window* window) {
 }
 
 bool lost() {
-    return watching.lost;
+    return watching().lost;
 }
 
 } // namespace x11_watch

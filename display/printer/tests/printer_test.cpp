@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "printer/backend.h"
 #include "printer/printer.h"
-#include "printer/printer_timeout.h"
+#include "printer/test_seams.h"
 #include "stand_in_lp.h"
 #include "system/startup.h"
 
@@ -35,7 +35,7 @@ Ending withLp(const std::string& lp, void (*body)()) {
         [body] {
             startSystem(); // as the program starts: SIGPIPE ignored
             setPrintBackend(lpPrintBackend());
-            printer_detail::setAnswerTimeoutMs(300);
+            test_seams::setPrintAnswerTimeoutMs(300);
             body();
             endProgram(0);
         },
