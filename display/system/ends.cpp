@@ -61,9 +61,15 @@ void addExitHook(ExitHook hook) {
     if (std::find(ends().hooks.begin(), added, hook) != added) {
         return; // added before: it keeps its place
     }
-    if (ends().hookCount < ends().hooks.size()) {
-        ends().hooks[ends().hookCount++] = hook;
+    if (ends().hookCount == ends().hooks.size()) {
+        // A hook dropped would leave its part untidied at the end: a ninth is
+        // a fault of the program's, told at once.
+        writeError("organclock: more than " + std::to_string(ends().hooks.size()) +
+                   " exit hooks\n");
+        terminal::restore();
+        std::abort();
     }
+    ends().hooks[ends().hookCount++] = hook;
 }
 
 void setOutputHooks(const OutputHooks& hooks) {
@@ -101,10 +107,10 @@ void reportRuntimeError(RuntimeError error, std::string_view detail) {
 
 void runtimeError(RuntimeError error, std::string_view detail) {
     const int exitCode = static_cast<int>(error);
+    reportRuntimeError(error, detail);
     if (ends().seam != nullptr) {
         ends().seam(exitCode);
     }
-    reportRuntimeError(error, detail);
     // An error while the program ends (in an exit hook) leaves the end there:
     // the hooks have run, the terminal is put back.
     finish(exitCode);

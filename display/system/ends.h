@@ -28,7 +28,8 @@ void reportRuntimeError(RuntimeError error, std::string_view detail);
 // Functions registered here run on every end of the program that is not a
 // signal (normal, run-time error, interruptProgram), most recent first. Each
 // gets the exit code so far and returns the one to end with. A hook added
-// again keeps its first place and runs once.
+// again keeps its first place and runs once. There are at most 8: a ninth
+// ends the program at once (abort), with a line saying so.
 using ExitHook = int (*)(int exitCode);
 void addExitHook(ExitHook hook);
 

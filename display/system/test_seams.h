@@ -5,8 +5,9 @@
 namespace test_seams {
 
 // When set, every end of the program (normal, run-time error, interrupt)
-// calls this with its exit code instead of ending the process; it must not
-// return (it throws).
+// calls this with its exit code instead of ending the process, the exit hooks
+// unrun; it must not return (it throws). A run-time error's report is
+// written first, as without the seam.
 using EndSeam = void (*)(int exitCode);
 void setEndSeam(EndSeam seam);
 

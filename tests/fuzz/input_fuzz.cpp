@@ -6,9 +6,11 @@
 // character is the scan code of a key a byte stream can give (Ctrl-@ and the
 // keys of the terminals' sequences), a key is taken only once it is whole
 // (more bytes never change it), a sequence is at most 32 bytes and every end
-// is run-time error 100 (the end of input) or 106 (a malformed number).
+// is run-time error 100 (the end of input) or 106 (a malformed number), its
+// report saying which.
 #include "console/console.h"
 #include "console/test_seams.h"
+#include "system/os.h"
 #include "system/test_seams.h"
 #include "text/key_decoder.h"
 
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -105,10 +108,21 @@ void decodeEveryPrefix(std::string_view bytes) {
     }
 }
 
+std::string reported; // the program's lines on standard error, this input's
+
+ssize_t keepErrors(int fd, const void* data, std::size_t size) {
+    if (fd != 2) {
+        return os::systemCalls.write(fd, data, size);
+    }
+    reported.append(static_cast<const char*>(data), size);
+    return static_cast<ssize_t>(size);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     test_seams::setEndSeam(test_seams::throwProgramEnded);
+    os::calls.write = keepErrors;
     return 0;
 }
 
@@ -121,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                  size - script.size());
     decodeEveryPrefix(input);
     test_seams::useInput(input);
+    reported.clear();
     bool scanPending = false;
     try {
         for (std::size_t round = 0; round < 64; ++round) {
@@ -158,6 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     } catch (const test_seams::ProgramEnded& end) {
         check(end.exitCode == 100 || end.exitCode == 106, "every end is 100 or 106");
+        check(reported.rfind("Runtime error " + std::to_string(end.exitCode) + "\n", 0) == 0,
+              "the end's report is written first");
     }
     return 0;
 }

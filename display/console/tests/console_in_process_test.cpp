@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/test_seams.h"
 #include "console_cases.h"
+#include "system/os.h"
 #include "system/test_seams.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,39 @@
 
 namespace {
 
-struct Outcome {
+struct CaseRun {
     std::string shown;
+    std::string err;
     int exitCode = 0;
 };
 
 std::string shown; // what the case showed
+std::string err;   // what it wrote on standard error
+
+ssize_t keepErrors(int fd, const void* data, std::size_t size) {
+    if (fd != 2) {
+        return os::systemCalls.write(fd, data, size);
+    }
+    err.append(static_cast<const char*>(data), size);
+    return static_cast<ssize_t>(size);
+}
 
 // Runs `body` over `input`; its exit code is 0 when it returns.
-Outcome runConsole(const std::string& input, const std::function<void()>& body) {
+CaseRun runConsole(const std::string& input, const std::function<void()>& body) {
     test_seams::setEndSeam(test_seams::throwProgramEnded);
     test_seams::useInput(input);
+    os::calls.write = keepErrors;
     shown.clear();
-    Outcome o;
+    err.clear();
+    CaseRun o;
     try {
         body();
     } catch (const test_seams::ProgramEnded& end) {
         o.exitCode = end.exitCode;
     }
+    os::calls = os::systemCalls;
     o.shown = shown;
+    o.err = err;
     return o;
 }
 
@@ -50,8 +65,8 @@ void console_cases::showText(std::string_view text) {
 TEST(ConsoleReadingInProcess, NumbersAndPendingLines) {
     for (const auto& c : console_cases::numbersAndPendingLines()) {
         SCOPED_TRACE(c.name);
-        Outcome o = runConsole(c.input, c.body);
-        EXPECT_EQ(o.exitCode, 0);
+        CaseRun o = runConsole(c.input, c.body);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_EQ(o.shown, c.shown);
     }
 }
@@ -59,8 +74,8 @@ TEST(ConsoleReadingInProcess, NumbersAndPendingLines) {
 TEST(ConsoleReadingInProcess, Keys) {
     for (const auto& c : console_cases::keys()) {
         SCOPED_TRACE(c.name);
-        Outcome o = runConsole(c.input, console_cases::readKeys(c.keys));
-        EXPECT_EQ(o.exitCode, 0);
+        CaseRun o = runConsole(c.input, console_cases::readKeys(c.keys));
+        EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_EQ(o.shown, c.shown);
     }
 }
@@ -68,8 +83,9 @@ TEST(ConsoleReadingInProcess, Keys) {
 TEST(ConsoleEndsInProcess, MalformedNumbersAndTheEndOfInput) {
     for (const auto& c : console_cases::malformedNumbersAndTheEndOfInput()) {
         SCOPED_TRACE(c.name);
-        Outcome o = runConsole(c.input, console_cases::between(c.read));
+        CaseRun o = runConsole(c.input, console_cases::between(c.read));
         EXPECT_EQ(o.exitCode, c.exitCode);
         EXPECT_EQ(o.shown, "before");
+        EXPECT_EQ(o.err.substr(0, 18), "Runtime error " + std::to_string(c.exitCode) + "\n");
     }
 }
