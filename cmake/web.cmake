@@ -10,7 +10,7 @@ set(ORGANCLOCK_WEB_EXCEPTIONS -fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
 # Waits for keys suspend the program (ASYNCIFY); the end of the program ends
 # the run time, which tells the page (EXIT_RUNTIME, onExit).
 set(ORGANCLOCK_WEB_COMMON_LINK -sASYNCIFY -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-set(ORGANCLOCK_WEB_PAGE_LINK ${ORGANCLOCK_WEB_COMMON_LINK} -sENVIRONMENT=web -sMODULARIZE=1 -sFILESYSTEM=0
+set(ORGANCLOCK_WEB_PAGE_LINK ${ORGANCLOCK_WEB_COMMON_LINK} -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_ES6=1 -sFILESYSTEM=0
     -sEXPORT_NAME=OrganclockProgram
     -sEXPORTED_FUNCTIONS=_main,_organclock_named_key,_organclock_character,_organclock_save_picture,_malloc,_free)
 # The same programs for node, headless: snapshots through a folder mounted

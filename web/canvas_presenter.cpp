@@ -15,11 +15,12 @@
 
 namespace {
 
-// ---- the page's side ---------------------------------------------------------
+// ---- the page's side: what the page hands the program in its options, as
+// organclockPage (web/page/page.js); the programs for node have none.
 
 // The palette, once: 16 RGB triples.
 EM_JS(void, pageSetPalette, (const uint8_t* rgb), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.setPalette(HEAPU8.slice(rgb, rgb + 48));
     }
@@ -28,7 +29,7 @@ EM_JS(void, pageSetPalette, (const uint8_t* rgb), {
 // The rectangle (left, top, width, height) of the 640-pixel-wide picture
 // `pixels` (palette numbers) drawn into the canvas.
 EM_JS(void, pagePut, (const uint8_t* pixels, int left, int top, int width, int height), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.put(HEAPU8, pixels, left, top, width, height);
     }
@@ -36,14 +37,14 @@ EM_JS(void, pagePut, (const uint8_t* pixels, int left, int top, int width, int h
 
 // The cursor's rectangle and colour; width 0 hides it.
 EM_JS(void, pageCursor, (int left, int top, int width, int height, int colour), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.cursor(left, top, width, height, colour);
     }
 });
 
 EM_JS(void, pageTitle, (const char* title), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.title(UTF8ToString(title));
     }
@@ -53,7 +54,7 @@ EM_JS(void, pageTitle, (const char* title), {
 // line, 2 waits for a key; `shots` the points of the run at which a headless
 // run writes a snapshot.
 EM_JS(void, pageState, (int waiting, int shots), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.state(waiting, shots);
     }
@@ -61,7 +62,7 @@ EM_JS(void, pageState, (int waiting, int shots), {
 
 // Suspends the program until the page has pushed a key.
 EM_ASYNC_JS(void, pageAwaitKey, (), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         await page.nextKey();
     }
@@ -70,7 +71,7 @@ EM_ASYNC_JS(void, pageAwaitKey, (), {
 // What the screen shows in words, for a screen reader: the text screen's rows
 // (a line each), or which picture is shown and the keys that work.
 EM_JS(void, pageScreenText, (const char* utf8), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.screenText(UTF8ToString(utf8));
     }
@@ -78,7 +79,7 @@ EM_JS(void, pageScreenText, (const char* utf8), {
 
 // A saved picture's PNG bytes, which the page downloads.
 EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.savePicture(HEAPU8.slice(data, data + size));
     }

@@ -15,7 +15,7 @@ namespace {
 // The next piece of job `id`'s text; the page joins the pieces and offers
 // the job when the program next waits.
 EM_JS(void, pagePrintJob, (int id, const char* table, const char* data, int size), {
-    const page = globalThis.organclockPage;
+    const page = Module["organclockPage"];
     if (page) {
         page.print(id, UTF8ToString(table), HEAPU8.slice(data, data + size));
     }

@@ -2,10 +2,11 @@
 // or as characters, text that comes as input (input methods, on-screen
 // keyboards, dictation, paste), the touch bar, and the clicks that give the
 // screen the focus.
-(function () {
-  'use strict';
-
-  const program = globalThis.organclockInput;
+//
+// `program` is what page.js offers for it: give(key) a key ({name} or
+// {text}; false when the program does not take it), giveText(text),
+// savePicture(), running() and waiting() ("line", "key" or "").
+export function listenForInput(program) {
   const frame = document.getElementById('frame');
   const keysField = document.getElementById('keys');
   const saveButton = document.getElementById('save');
@@ -140,4 +141,4 @@
   if (navigator.maxTouchPoints > 0 && window.matchMedia && !window.matchMedia('(any-pointer: fine)').matches) {
     touchBar.hidden = false;
   }
-})();
+}

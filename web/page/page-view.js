@@ -1,9 +1,7 @@
 // The size of the page's screen (web/page/page.js uses it), and the picture
 // the browser scales to it. `state` is the page's state for tests: `scale`
 // and `factor` are set here.
-globalThis.organclockView = function (state) {
-  'use strict';
-
+export function screenView(state) {
   const width = 640;
   const height = 480;
   const screen = document.getElementById('screen');
@@ -82,4 +80,4 @@ globalThis.organclockView = function (state) {
   window.addEventListener('resize', fit);
 
   return { fit, draw };
-};
+}
