@@ -1,4 +1,4 @@
-# The web build's settings, for emscripten (emcmake): both programs for a
+# The web build's settings, for emscripten (the web preset): both programs for a
 # page (the page folder site/, with web/page/) and for node (node/), headless.
 # Small over fast: a page is mostly waiting for keys, and what it loads first
 # is its code.

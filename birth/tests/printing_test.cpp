@@ -1,4 +1,5 @@
-// What reaches the printer, through an lp stand-in on PATH.
+// What reaches the printer, through an lp stand-in on PATH; and what the real
+// lp says (PrintService: a system test).
 #include "birth_test_support.h"
 #include "text_screen_check.h"
 
@@ -133,26 +134,26 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         EXPECT_EQ(r.exitCode, 160);
         EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
     }
-    // The report names the print client's own reason: the real lp, with no
-    // print service to reach and no default queue.
-    {
-        SCOPED_TRACE("the real lp without a print service");
-        TempDir config;
-        RunOptions options;
-        options.env["CUPS_SERVER"] = config.path + "/no-scheduler";
-        options.env["CUPS_SERVERROOT"] = config.path;
-        options.env["PRINTER"] = unsetVariable;
-        options.env["LPDEST"] = unsetVariable;
-        options.env["ORGANCLOCK_SNAPSHOTS"] = config.path;
-        RunResult r = runProgram({birthTables}, tableInput("Name", "Family", "P"), options);
-        EXPECT_EQ(r.exitCode, 160);
-        EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
-        const std::size_t reason = r.err.find(": lp: ");
-        EXPECT_NE(reason, std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n', 18), r.err.size() - 1) << "one line says why: " << r.err;
-    }
     // Without printing, a missing lp does not matter.
     StandInPrinter none("");
     none.options.env["PATH"] = none.client.bin.path + "/none";
     EXPECT_EQ(none.run(tableInput("Name", "Family", "n")).exitCode, 0);
+}
+
+// The report names the print client's own reason: the real lp (a system
+// test: cups-client's), with no print service to reach and no default queue.
+TEST(PrintService, TheRealLpsReasonWithoutAPrintService) {
+    TempDir config;
+    RunOptions options;
+    options.env["CUPS_SERVER"] = config.path + "/no-scheduler";
+    options.env["CUPS_SERVERROOT"] = config.path;
+    options.env["PRINTER"] = unsetVariable;
+    options.env["LPDEST"] = unsetVariable;
+    options.env["ORGANCLOCK_SNAPSHOTS"] = config.path;
+    RunResult r = runProgram({birthTables}, tableInput("Name", "Family", "P"), options);
+    EXPECT_EQ(r.exitCode, 160);
+    EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+    const std::size_t reason = r.err.find(": lp: ");
+    EXPECT_NE(reason, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n', 18), r.err.size() - 1) << "one line says why: " << r.err;
 }

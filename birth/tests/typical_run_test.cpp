@@ -53,7 +53,8 @@ TEST(TypicalRun, TranscriptAndPrintedTables) {
     EXPECT_EQ(lp.job(2), printedHours);
 }
 
-TEST(TypicalRun, PrintingThroughARealPrintService) {
+// Through the real lp and a private CUPS scheduler (a system test).
+TEST(PrintService, TheTypicalRunPrintsThroughARealPrintService) {
     TempDir jobs, snapshots;
     RunOptions options;
     options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
