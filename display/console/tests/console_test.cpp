@@ -178,22 +178,49 @@ TEST(ConsoleEnds, AReadErrorIsNamed) {
     }
 }
 
+// The sixteen colours, in the PC's order (blue is 1, red 4), and their ANSI
+// codes (red is 31, blue 34); the light ones as the bright codes.
+namespace {
+struct Colour {
+    const char* name;
+    int colour;
+    const char* code;
+};
+constexpr Colour colours[] = {
+    {"black", 0, "30"},        {"blue", 1, "34"},
+    {"green", 2, "32"},        {"cyan", 3, "36"},
+    {"red", 4, "31"},          {"magenta", 5, "35"},
+    {"brown", 6, "33"},        {"light grey", 7, "37"},
+    {"dark grey", 8, "90"},    {"light blue", 9, "94"},
+    {"light green", 10, "92"}, {"light cyan", 11, "96"},
+    {"light red", 12, "91"},   {"light magenta", 13, "95"},
+    {"yellow", 14, "93"},      {"white", 15, "97"},
+};
+} // namespace
+
 TEST(ConsoleOutput, ColoursOnlyOnATerminalAndResetAtTheEnd) {
     for (bool noColor : {false, true}) {
+        SCOPED_TRACE(noColor ? "NO_COLOR" : "colours");
         RunOptions onATerminal;
         onATerminal.terminal = true;
         onATerminal.env["NO_COLOR"] = noColor ? "1" : unsetVariable;
         RunResult o = runConsole(
             "",
             [] {
-                textColor(4);
-                writeText("red");
-                textColor(10);
+                for (const Colour& c : colours) {
+                    textColor(c.colour);
+                    writeText(c.name);
+                }
                 writeInt(42, 5);
             },
             onATerminal);
         EXPECT_EQ(o.exitCode, 0);
-        EXPECT_EQ(o.out, noColor ? "red   42" : "\x1b[31mred\x1b[92m   42\x1b[0m");
+        std::string expected;
+        for (const Colour& c : colours) {
+            expected += (noColor ? "" : "\x1b[" + std::string(c.code) + "m") + c.name;
+        }
+        expected += noColor ? "   42" : "   42\x1b[0m";
+        EXPECT_EQ(o.out, expected);
     }
     // Not a terminal: no colour codes at all.
     RunResult o = runConsole("", [] {

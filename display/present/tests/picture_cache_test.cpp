@@ -53,4 +53,36 @@ TEST(PictureCache, APixelMovedWithinATileIsAnotherPicture) {
     EXPECT_EQ(cache.encoded(), 2);
 }
 
+// A stand-in encoder whose files are 1 MiB each.
+std::vector<uint8_t> mebibyte(const uint8_t*) {
+    return std::vector<uint8_t>(1 << 20, 7);
+}
+
+// At most 4 MiB of files are kept: of five pictures of 1 MiB the first goes,
+// the oldest first, and is encoded again when it comes back.
+TEST(PictureCache, KeepsAtMostFourMebibytes) {
+    PictureCache cache(mebibyte);
+    Surface surface;
+    auto show = [&](int picture) {
+        clearSurface(surface);
+        putPixel(surface, picture, 0, 15);
+        cache.pngOf(surface);
+    };
+    for (int picture = 1; picture <= 4; ++picture) {
+        show(picture);
+    }
+    show(1);
+    EXPECT_EQ(cache.encoded(), 4) << "four fit";
+    show(5);
+    EXPECT_EQ(cache.encoded(), 5);
+    show(1);
+    EXPECT_EQ(cache.encoded(), 6) << "the first was let go for the fifth";
+    show(5);
+    show(3);
+    show(4);
+    EXPECT_EQ(cache.encoded(), 6) << "the second went for the first, the rest kept";
+    show(2);
+    EXPECT_EQ(cache.encoded(), 7);
+}
+
 } // namespace

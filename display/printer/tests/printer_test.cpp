@@ -108,6 +108,13 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
         std::string why;
     };
     const std::string noDestination = "lp: Error - no default destination available.";
+    auto letters = [](const char* letter, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += letter;
+        }
+        return text;
+    };
     const Case cases[] = {
         {"a job taken", "cat > /dev/null", printALine, 0, ""},
         {"lp fails", "cat > /dev/null; exit 1", printALine, 160,
@@ -130,6 +137,9 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
          printALine, 160, "the print service did not take the printed text: lp: first"},
         {"lp's long reason", "cat > /dev/null; printf 'lp: %0300d\\n' 0 >&2; exit 1", printALine,
          160, "the print service did not take the printed text: lp: " + std::string(196, '0')},
+        {"lp's long reason in Cyrillic: characters, not bytes",
+         "cat > /dev/null; echo '" + letters("ж", 300) + "' >&2; exit 1", printALine, 160,
+         "the print service did not take the printed text: " + letters("ж", 200)},
         {"lp's reason with control codes",
          "cat > /dev/null; printf 'lp: \\033[31mred\\n' >&2; exit 9", printALine, 160,
          "the print service did not take the printed text: lp: ?[31mred"},

@@ -92,6 +92,12 @@ TEST_F(Graph, ShapesAreExactAndClippedNeverWrapped) {
         {"steep line", [] { Line(20, 5, 22, 12); }, only(steep, 12)},
         {"steep line backwards", [] { Line(22, 12, 20, 5); }, only(steep, 12)},
         {"line of one point", [] { Line(5, 5, 5, 5); }, only({{5, 5}}, 12)},
+        // A tie, the true line halfway between two rows, goes to the row
+        // toward the end point: drawn backwards, the other row.
+        {"line with a tie", [] { Line(0, 0, 4, 1); },
+         only({{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}, 12)},
+        {"line with a tie backwards", [] { Line(4, 1, 0, 0); },
+         only({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}, 12)},
         {"line leaving on the right", [] { Line(630, 470, 651, 478); }, only(offRight, 12)},
         {"line entering from the right", [] { Line(651, 478, 630, 470); }, only(offRight, 12)},
         {"shallow line entering at the top", [] { Line(100, -3, 121, 5); }, only(offTop, 12)},

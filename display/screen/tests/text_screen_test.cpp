@@ -76,6 +76,16 @@ TEST(TextScreen, WritesAtTheCursorInTheCurrentColour) {
     EXPECT_TRUE(cellIs(screen, 2, 0, 'n', 14));
 }
 
+// A carriage return without a line end goes back to the row's start, and what
+// follows writes over the row.
+TEST(TextScreen, ACarriageReturnAloneGoesBackToTheRowsStart) {
+    TextScreen screen;
+    screen.write("abc\rX");
+    EXPECT_TRUE(rowIs(screen, 0, "Xbc", 7));
+    EXPECT_EQ(screen.row(), 0);
+    EXPECT_EQ(screen.column(), 1);
+}
+
 TEST(TextScreen, ColumnEightyMovesOnAtOnce) {
     TextScreen screen;
     screen.write(std::string(79, 'a'));
