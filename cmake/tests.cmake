@@ -83,15 +83,18 @@ function(organclock_unit_test name)
 endfunction()
 
 # organclock_scripted_test(NAME SCRIPT script PROGRAM program [ARGS arg...]
-#                          [TEXT_SCREEN] [SANITIZED])
+#                          [TIMEOUT seconds] [TEXT_SCREEN] [SANITIZED])
 #
 # A script of tests/ (SCRIPT, from there) that drives a built program as its
 # user would: in a real window under a private X server (tests/window/) or in
 # a real terminal (tests/terminal/). A system test, run as SCRIPT with the
-# program's path and ARGS, for 120 s at most. TEXT_SCREEN: the script reads
+# program's path and ARGS, for TIMEOUT (120) seconds at most. TEXT_SCREEN: the script reads
 # the text screen in its captures with the reader in TEXT_SCREEN_ROWS.
 function(organclock_scripted_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_SCREEN;SANITIZED" "SCRIPT;PROGRAM" "ARGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEXT_SCREEN;SANITIZED" "SCRIPT;PROGRAM;TIMEOUT" "ARGS")
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 120)
+    endif()
     set(options)
     if(arg_TEXT_SCREEN)
         set(options ENVIRONMENT TEXT_SCREEN_ROWS=$<TARGET_FILE:text_screen_rows>)
@@ -99,7 +102,7 @@ function(organclock_scripted_test name)
     if(arg_SANITIZED)
         list(APPEND options SANITIZED)
     endif()
-    organclock_test(NAME ${name} SYSTEM TIMEOUT 120 ${options}
+    organclock_test(NAME ${name} SYSTEM TIMEOUT ${arg_TIMEOUT} ${options}
                     COMMAND ${PROJECT_SOURCE_DIR}/tests/${arg_SCRIPT} $<TARGET_FILE:${arg_PROGRAM}>
                             ${arg_ARGS})
 endfunction()

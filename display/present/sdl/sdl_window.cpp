@@ -69,6 +69,7 @@ bool SdlWindow::changed() {
     }
     handleEvents();
     present();
+    x11_watch::settle(window_);
     return true;
 }
 
@@ -80,6 +81,7 @@ void SdlWindow::refresh() {
         handleEvents();
     }
     present();
+    x11_watch::settle(window_);
 }
 
 void SdlWindow::setCursor(const ScreenRect& spot, uint8_t colour) {
@@ -150,6 +152,7 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
         if (present()) {
             continue; // showing talks to the display: look at its events again
         }
+        x11_watch::settle(window_);
         if (!keys_.empty() || saveRequests_ > 0 || closeRequested_) {
             continue;
         }

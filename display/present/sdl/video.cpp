@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +19,18 @@ struct VideoState {
 };
 VideoState& video() {
     return lasting<VideoState>();
+}
+
+// DISPLAY's value in quotes, as it can be shown on a terminal: a byte that is
+// no printable ASCII (no display's name has one) as "?", at most 64 of them.
+std::string quotedDisplay() {
+    const std::string_view name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    std::string quoted = "\"";
+    for (const char c : name.substr(0, 64)) {
+        quoted += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    quoted += name.size() > 64 ? "...\"" : "\"";
+    return quoted;
 }
 
 } // namespace
@@ -50,11 +63,20 @@ bool start(std::string_view programName) {
     sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a Wayland compositor named, SDL's probe for one only prints
     // complaints: ask X11 alone, unless SDL_VIDEODRIVER chooses.
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    const bool x11Alone =
+        std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    if (x11Alone) {
         sdl().SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        video().failure = std::string("no display can be opened (") + sdl().GetError() + ")";
+        // SDL says only "x11 not available" where the display DISPLAY names
+        // cannot be opened (no X server there, or one that refuses the
+        // program).
+        const char* why = sdl().GetError();
+        video().failure =
+            x11Alone && std::strcmp(why, "x11 not available") == 0
+                ? "the display " + quotedDisplay() + " named by DISPLAY cannot be opened"
+                : std::string("no display can be opened (") + why + ")";
         sdl().Quit();
         return false;
     }

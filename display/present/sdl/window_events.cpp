@@ -3,6 +3,7 @@
 
 #include "present/sdl/key_map.h"
 #include "present/sdl/sdl_library.h"
+#include "present/sdl/x11_watch.h"
 #include "text/utf8.h"
 
 namespace {
@@ -104,6 +105,7 @@ void SdlWindow::handleEvents() {
             break;
         }
     }
+    x11_watch::settle(window_);
 }
 
 } // namespace sdl_window_detail

@@ -5,6 +5,7 @@
 #include "present/sdl/scaler.h"
 #include "present/sdl/sdl_library.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -36,6 +37,26 @@ void fillBorders(SDL_Surface* surface, int left, int top, int w, int h) {
     if (count > 0) {
         sdl().FillRects(surface, borders, count, black);
     }
+}
+
+// Cuts the rectangles to the window surface, dropping those outside it, and
+// returns how many are left. SDL's X11 window surface passes them on to the
+// display as they are: one reaching outside a window smaller than the screen
+// (no window manager keeps the window's minimum size) asks the display for
+// pixels outside the window's image, which it refuses.
+int withinSurface(const SDL_Surface* surface, SDL_Rect* rects, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& rect = rects[i];
+        const int left = std::max(rect.x, 0);
+        const int top = std::max(rect.y, 0);
+        const int right = std::min(rect.x + rect.w, surface->w);
+        const int bottom = std::min(rect.y + rect.h, surface->h);
+        if (left < right && top < bottom) {
+            rects[kept++] = {left, top, right - left, bottom - top};
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -135,8 +156,8 @@ bool SdlWindow::present() {
     cursorDrawn_ = cursor;
     if (whole || update) {
         sdl().UpdateWindowSurface(window_);
-    } else {
-        sdl().UpdateWindowSurfaceRects(window_, places.data(), count);
+    } else if (const int shown = withinSurface(surface, places.data(), count); shown > 0) {
+        sdl().UpdateWindowSurfaceRects(window_, places.data(), shown);
     }
     return true;
 }
