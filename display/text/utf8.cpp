@@ -15,8 +15,8 @@ std::string validUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string printableUtf8(std::string_view bytes, std::size_t maxCharacters,
-                          std::size_t maxBytes, std::size_t* used) {
+std::string printableUtf8(std::string_view bytes, std::size_t maxCharacters, std::size_t maxBytes,
+                          std::size_t* used) {
     std::string out;
     std::size_t pos = 0;
     for (std::size_t characters = 0; pos < bytes.size() && characters < maxCharacters;

@@ -85,19 +85,32 @@ TEST(NumberToken, TheReportQuotesAtMost40BytesAsPrintableText) {
         {"40 bytes", std::string(40, 'x'), std::string(40, 'x')},
         {"41 bytes", std::string(41, 'x'), std::string(40, 'x') + "..."},
         {"a title set by an escape sequence", "\x1b]2;pwned\a1990", "?]2;pwned?1990"},
-        {"a NUL and DEL", std::string("1\0" "2\x7f", 4), "1?2?"},
-        {"a C1 control as UTF-8", "1\xc2\x9b" "2", "1?2"},
+        {"a NUL and DEL",
+         std::string("1\0"
+                     "2\x7f",
+                     4),
+         "1?2?"},
+        {"a C1 control as UTF-8",
+         "1\xc2\x9b"
+         "2",
+         "1?2"},
         {"Cyrillic", "Я1990", "Я1990"},
         {"a character across the cut", x39 + "Я", x39 + "..."},
-        {"a character that ends at the cut", std::string(38, 'x') + "Я", std::string(38, 'x') + "Я"},
+        {"a character that ends at the cut", std::string(38, 'x') + "Я",
+         std::string(38, 'x') + "Я"},
         {"a character across the cut, more after", x39 + "ЯЯ", x39 + "..."},
-        {"a byte of no character", "19\xd0" "90", "19?90"},
-        {"a lone lead byte at the cut", x39 + "\xd0" "a", x39 + "?..."},
+        {"a byte of no character",
+         "19\xd0"
+         "90",
+         "19?90"},
+        {"a lone lead byte at the cut",
+         x39 + "\xd0"
+               "a",
+         x39 + "?..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tokenOf(c.answer).report("not a number"),
-                  "not a number: \"" + c.quoted + "\"");
+        EXPECT_EQ(tokenOf(c.answer).report("not a number"), "not a number: \"" + c.quoted + "\"");
     }
 }
 
