@@ -149,6 +149,22 @@ TEST(WholeRunInTheWindow, RunTimeErrorsAreReportedOnTheScreen) {
         EXPECT_TRUE(textRowsAre(run->shot(2), expected));
     }
     {
+        SCOPED_TRACE("a character at the report's cut");
+        // The answer's 40th and 41st bytes are one character: the report cuts
+        // before it, on standard error and on the screen alike.
+        const std::string answer = std::string(39, 'x') + "\u042f\u042f";
+        const std::string quoted = "not a number: \"" + std::string(39, 'x') + "...\"";
+        auto run = runInWindow(answer + "\n");
+        EXPECT_EQ(run->result.exitCode, 106);
+        EXPECT_EQ(run->result.err, "Runtime error 106\n" + quoted + "\n");
+        ASSERT_EQ(run->files.size(), 2u);
+        std::vector<ScreenRow> expected = rowsIn(transcriptRows(entryIntro + yearPrompt + answer));
+        expected.push_back({"Runtime error 106", 12});
+        expected.push_back({quoted, 12});
+        expected.push_back({"", 0});
+        EXPECT_TRUE(textRowsAre(run->shot(2), expected));
+    }
+    {
         SCOPED_TRACE("the input ends on a chart");
         auto run = runInWindow(typicalEntry + "x");
         EXPECT_EQ(run->result.exitCode, 100);

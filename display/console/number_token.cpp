@@ -1,12 +1,14 @@
 #include "console/private/number_token.h"
 
+#include "text/utf8.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <system_error>
 
 void NumberToken::add(char c) {
-    if (length < quotedBytes) {
+    if (length < keptBytes) {
         quoted += c;
     }
     ++length;
@@ -79,8 +81,9 @@ std::optional<double> NumberToken::real(bool& outOfRange) const {
 std::string NumberToken::report(const char* what) const {
     std::string detail = what;
     detail += ": \"";
-    detail += quoted;
-    if (length > quoted.size()) {
+    std::size_t used = 0;
+    detail += printableUtf8(quoted, std::string_view::npos, quotedBytes, &used);
+    if (length > used) {
         detail += "...";
     }
     detail += '"';

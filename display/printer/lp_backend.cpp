@@ -161,15 +161,7 @@ Outcome LpBackend::failure(LpJob& job, const char* why) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
         line.remove_suffix(1);
     }
-    std::string said;
-    std::size_t characters = 0;
-    for (char c : validUtf8(line)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (!isUtf8Continuation(byte) && ++characters > saidLimit) {
-            break;
-        }
-        said += byte < 0x20 || byte == 0x7F ? '?' : c;
-    }
+    const std::string said = printableUtf8(line, saidLimit);
     if (job.errors >= 0) {
         os::calls.close(job.errors); // the job is over
         job.errors = -1;

@@ -15,6 +15,31 @@ std::string validUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string printableUtf8(std::string_view bytes, std::size_t maxCharacters, std::size_t maxBytes,
+                          std::size_t* used) {
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t characters = 0; pos < bytes.size() && characters < maxCharacters;
+         ++characters) {
+        std::size_t next = pos;
+        const long cp = decodeUtf8(bytes, next);
+        if (next > maxBytes) {
+            break;
+        }
+        const bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+        if (control) {
+            out += '?';
+        } else {
+            out.append(bytes.substr(pos, next - pos));
+        }
+        pos = next;
+    }
+    if (used != nullptr) {
+        *used = pos;
+    }
+    return out;
+}
+
 long decodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {

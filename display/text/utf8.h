@@ -12,6 +12,15 @@
 // is unchanged.
 std::string validUtf8(std::string_view bytes);
 
+// The bytes as text to show within a line of a report: valid UTF-8 without
+// control characters. Each byte that belongs to no UTF-8 character and each
+// control character (C0, DEL, C1) becomes one '?'. At most `maxCharacters`
+// characters are kept, taken from at most `maxBytes` of the bytes, cut at a
+// character's end; `used`, where given, is set to how many bytes they took.
+std::string printableUtf8(std::string_view bytes, std::size_t maxCharacters,
+                          std::size_t maxBytes = std::string_view::npos,
+                          std::size_t* used = nullptr);
+
 // Decodes the UTF-8 sequence at `pos`, moving `pos` past it. A malformed
 // sequence (bad lead byte, bad or missing continuation, overlong form,
 // surrogate, beyond U+10FFFF) gives -1 and moves `pos` past its first byte only.

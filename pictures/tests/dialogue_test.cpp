@@ -50,6 +50,10 @@ TEST(Dialogue, RunEndsWithoutPictures) {
         {"no answer after a rejected one", "2021\n", intro + yearPrompt + yearMessage + yearPrompt,
          100, "Runtime error 100\n"},
         {"not a number", "19x0\n", intro + yearPrompt, 106, "Runtime error 106\n"},
+        // The report quotes the answer as printable text: a terminal reading
+        // standard error sets no title from it and rings no bell.
+        {"an escape sequence and a bell before the year", "\033]2;pwned\a1990\n",
+         intro + yearPrompt, 106, "Runtime error 106\nnot a number: \"?]2;pwned?1990\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

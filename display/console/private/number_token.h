@@ -8,9 +8,13 @@
 #include <string>
 
 struct NumberToken {
+    // The report quotes the token's first 40 bytes at most, cut at a
+    // character's end; the bytes of a character that may reach past them are
+    // kept too, to tell where it ends.
     static constexpr std::size_t quotedBytes = 40;
+    static constexpr std::size_t keptBytes = quotedBytes + 3;
     static constexpr std::size_t keptDigits = 800;
-    std::string quoted; // its first bytes, for the report
+    std::string quoted; // its first keptBytes bytes, for the report
     std::size_t length = 0;
     bool negative = false;
     bool hasPoint = false;
@@ -27,6 +31,8 @@ struct NumberToken {
     // The token as a real answer; none where it is no well-formed number,
     // `outOfRange` set where it is one beyond the largest finite double.
     std::optional<double> real(bool& outOfRange) const;
-    // The report's words: `what` and the token's first bytes, quoted.
+    // The report's words: `what` and the token's first bytes, quoted as
+    // printable UTF-8 ("?" for a control character or a byte of no
+    // character), "..." after them where the token goes on.
     std::string report(const char* what) const;
 };

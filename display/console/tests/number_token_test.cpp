@@ -70,10 +70,48 @@ TEST(NumberToken, Reals) {
     }
 }
 
-TEST(NumberToken, TheReportQuotesAtMost40Bytes) {
-    EXPECT_EQ(tokenOf("1~5").report("not a number"), "not a number: \"1~5\"");
-    EXPECT_EQ(tokenOf(std::string(41, 'x')).report("not a number"),
-              "not a number: \"" + std::string(40, 'x') + "...\"");
+// The report goes to standard error and the window's text screen: the
+// answer's first 40 bytes at most, cut at a character's end, with no byte
+// that a terminal would act on.
+TEST(NumberToken, TheReportQuotesAtMost40BytesAsPrintableText) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::string quoted;
+    };
+    const std::string x39(39, 'x');
+    const Case cases[] = {
+        {"short", "1~5", "1~5"},
+        {"40 bytes", std::string(40, 'x'), std::string(40, 'x')},
+        {"41 bytes", std::string(41, 'x'), std::string(40, 'x') + "..."},
+        {"a title set by an escape sequence", "\x1b]2;pwned\a1990", "?]2;pwned?1990"},
+        {"a NUL and DEL",
+         std::string("1\0"
+                     "2\x7f",
+                     4),
+         "1?2?"},
+        {"a C1 control as UTF-8",
+         "1\xc2\x9b"
+         "2",
+         "1?2"},
+        {"Cyrillic", "Я1990", "Я1990"},
+        {"a character across the cut", x39 + "Я", x39 + "..."},
+        {"a character that ends at the cut", std::string(38, 'x') + "Я",
+         std::string(38, 'x') + "Я"},
+        {"a character across the cut, more after", x39 + "ЯЯ", x39 + "..."},
+        {"a byte of no character",
+         "19\xd0"
+         "90",
+         "19?90"},
+        {"a lone lead byte at the cut",
+         x39 + "\xd0"
+               "a",
+         x39 + "?..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tokenOf(c.answer).report("not a number"), "not a number: \"" + c.quoted + "\"");
+    }
 }
 
 } // namespace
