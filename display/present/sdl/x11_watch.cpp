@@ -66,22 +66,22 @@ extern "C" int onDisplayConnectionLost(Display*) {
 // that raced a change of the window, or named another client's window that is
 // gone) and takes the next.
 extern "C" int onDisplayError(Display*, XErrorEvent* error) {
-    if (watching.probeSerial != 0 && error->serial >= watching.probeSerial) {
+    if (watching().probeSerial != 0 && error->serial >= watching().probeSerial) {
         return 0; // the window looked for is not there: the probe's caller sees it
     }
-    if (!watching.errorSeen) {
-        watching.errorSeen = true;
-        watching.firstError = {error->error_code, error->request_code, error->minor_code};
+    if (!watching().errorSeen) {
+        watching().errorSeen = true;
+        watching().firstError = {error->error_code, error->request_code, error->minor_code};
     }
     if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-        watching.windowInDoubt = true;
+        watching().windowInDoubt = true;
     }
     return 0;
 }
 
 // Whether the window is still there, asked of the display.
 bool windowExists(Display* display, Window window) {
-    if (watching.getGeometry == nullptr) {
+    if (watching().getGeometry == nullptr) {
         return true;
     }
     Window root = 0;
@@ -91,18 +91,18 @@ bool windowExists(Display* display, Window window) {
     unsigned int height = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    watching.probeSerial = NextRequest(display);
+    watching().probeSerial = NextRequest(display);
     const Status found =
-        watching.getGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
-    watching.probeSerial = 0;
+        watching().getGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    watching().probeSerial = 0;
     return found != 0;
 }
 
 // The error's name as Xlib gives it, e.g. "BadWindow (invalid Window parameter)".
 std::string errorName(Display* display, int code) {
     char text[128] = "";
-    if (watching.getErrorText != nullptr) {
-        watching.getErrorText(display, code, text, sizeof text);
+    if (watching().getErrorText != nullptr) {
+        watching().getErrorText(display, code, text, sizeof text);
     }
     return text[0] != '\0' ? std::string(text) : "X error " + std::to_string(code);
 }
@@ -125,8 +125,8 @@ void watch(std::string_view programName) {
     using ErrorHandlerSetter = XErrorHandler (*)(XErrorHandler);
     auto setIo = reinterpret_cast<IoHandlerSetter>(::dlsym(xlib, "XSetIOErrorHandler"));
     auto setError = reinterpret_cast<ErrorHandlerSetter>(::dlsym(xlib, "XSetErrorHandler"));
-    watching.getGeometry = reinterpret_cast<GeometryGetter>(::dlsym(xlib, "XGetGeometry"));
-    watching.getErrorText = reinterpret_cast<ErrorTextGetter>(::dlsym(xlib, "XGetErrorText"));
+    watching().getGeometry = reinterpret_cast<GeometryGetter>(::dlsym(xlib, "XGetGeometry"));
+    watching().getErrorText = reinterpret_cast<ErrorTextGetter>(::dlsym(xlib, "XGetErrorText"));
     if (setIo != nullptr) {
         setIo(onDisplayConnectionLost);
     }
@@ -151,13 +151,13 @@ int connectionFd(SDL_Window* window) {
 
 void settle(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!watching.errorSeen || watching.lost) {
+    if (!watching().errorSeen || watching().lost) {
         return;
     }
-    const XErrorSeen error = watching.firstError;
-    const bool inDoubt = watching.windowInDoubt;
-    watching.errorSeen = false;
-    watching.windowInDoubt = false;
+    const XErrorSeen error = watching().firstError;
+    const bool inDoubt = watching().windowInDoubt;
+    watching().errorSeen = false;
+    watching().windowInDoubt = false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (sdl().GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
@@ -167,9 +167,9 @@ void settle(SDL_Window* window) {
     if (inDoubt && !windowExists(display, info.info.x11.window)) {
         displayLost("the window was destroyed");
     }
-    if (!watching.errorTold) {
-        watching.errorTold = true;
-        errorLine(std::string(watching.programName) + ": the display refused a request (" +
+    if (!watching().errorTold) {
+        watching().errorTold = true;
+        errorLine(std::string(watching().programName) + ": the display refused a request (" +
                   errorName(display, error.code) + ", request " + std::to_string(error.request) +
                   "." + std::to_string(error.minor) + "); the program goes on");
     }
