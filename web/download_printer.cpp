@@ -1,7 +1,7 @@
 // The print back end of the web build: each job is handed to the page a line
-// at a time, which offers it as a download once the program stops writing to
-// it (at its next wait for a key, or at its end), named by the table it holds:
-// birth-tables-19-days-YYYYMMDD-HHMMSS.txt, birth-tables-24-hours-....txt.
+// at a time, which offers it as a download once the job is complete (at the
+// program's next input operation, or at its end), named by the table it
+// holds: birth-tables-19-days-YYYYMMDD-HHMMSS.txt, birth-tables-24-hours-....txt.
 #include "download_printer.h"
 
 #include "system/lasting.h"
@@ -12,12 +12,19 @@
 
 namespace {
 
-// The next piece of job `id`'s text; the page joins the pieces and offers
-// the job when the program next waits.
+// The next piece of job `id`'s text; the page joins the pieces.
 EM_JS(void, pagePrintJob, (int id, const char* table, const char* data, int size), {
     const page = Module["organclockPage"];
     if (page) {
         page.print(id, UTF8ToString(table), HEAPU8.slice(data, data + size));
+    }
+});
+
+// Job `id` is complete: the page offers it.
+EM_JS(void, pagePrintDone, (int id), {
+    const page = Module["organclockPage"];
+    if (page && page.printDone) {
+        page.printDone(id);
     }
 });
 
@@ -37,7 +44,11 @@ class Downloads final : public PrintBackend {
     }
 
     // A download does not fail.
-    Outcome finish(int job, std::string_view rest) override { return send(job, rest); }
+    Outcome finish(int job, std::string_view rest, void (*)()) override {
+        send(job, rest);
+        pagePrintDone(job + 1);
+        return {};
+    }
 
   private:
     std::vector<std::string> tables_;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,31 @@ std::string printedTable(const std::string& name, const std::string& family) {
            "\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
            "Percentage\"s activity for 19 dayes from 1.1.2000\r\n" +
            headerLine + "\r\n" + expectedRows(1, 4, 1, 2, "\r\n");
+}
+
+std::string printedHourTable() {
+    return "  Name: Name\r\n  Family: Family\r\n  Time of Birthday: 0.0 H/min    1.1.1950\r\n"
+           "  Percentage\"s activity for 24 hours of 1.1.2000\r\n" +
+           headerLine + "\r\n" + hourRows("\r\n");
+}
+
+// The transcript of the typical entry up to the end of the nineteen-day
+// table of 1.1 (no answer is echoed).
+const std::string uptoNineteenDayTable =
+    typicalEntryDialogue + tableIntro + "   Day   = " + "   Month = " + "  Name: " +
+    "  Family: " + "Print (P) " + "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
+    "  Percentage\"s activity for 19 dayes from 1.1.2000\n" + headerLine + "\n\n" +
+    expectedRows(1, 4, 1, 2, "\n");
+
+// Whether the file is there, waiting 10 s at most.
+bool appears(const std::string& path) {
+    for (int i = 0; i < 1000; ++i) {
+        if (std::filesystem::exists(path)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 } // namespace
@@ -138,6 +165,67 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
     StandInPrinter none("");
     none.options.env["PATH"] = none.client.bin.path + "/none";
     EXPECT_EQ(none.run(tableInput("Name", "Family", "n")).exitCode, 0);
+}
+
+// A table's job is complete once the table is written: at the program's next
+// input operation lp's input ends and lp is waited for, while the program
+// then waits for its answer. (The stand-in lp puts a job in place once it
+// has read all of it, and ends.)
+TEST(Printing, EachTableIsHandedOverOnceWritten) {
+    StandInPrinter printer;
+    Child program([] { execProgram({birthTables}); }, printer.options);
+    ASSERT_TRUE(program.send(typicalEntry + yearChartKeys + "1\n1\nName\nFamily\nP\n"));
+    ASSERT_TRUE(appears(printer.jobs.path + "/job-1"))
+        << "the nineteen-day table's job is not complete while Enter is awaited";
+    EXPECT_EQ(printer.job(1), printedTable("Name", "Family"));
+    ASSERT_TRUE(program.send("\n1\n1\nx\x1b\nP\n"));
+    ASSERT_TRUE(appears(printer.jobs.path + "/job-2"))
+        << "the 24-hour table's job is not complete while Enter is awaited";
+    EXPECT_EQ(printer.job(2), printedHourTable());
+    // The program was still waiting: it goes on to its normal end.
+    RunResult r = program.finish("\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, uptoNineteenDayTable.size()), uptoNineteenDayTable);
+    EXPECT_TRUE(r.out.ends_with("\n" + hourRows("\n")));
+    EXPECT_EQ(listDir(printer.jobs.path), (std::vector<std::string>{"job-1", "job-2"}));
+}
+
+// A job the print service refuses ends the run at its table, with lp's
+// reason, before the next input operation: whether its input is there
+// already or not.
+TEST(Printing, ARefusedJobEndsTheRunAtItsTable) {
+    const std::string refusal = "lp: Error - No default destination.";
+    const std::string report =
+        "Runtime error 160\nthe print service did not take the printed text: " + refusal + "\n";
+    {
+        SCOPED_TRACE("the nineteen-day table, the whole input there");
+        StandInPrinter printer("#!/bin/sh\necho '" + refusal + "' >&2\nexit 1\n");
+        RunResult r = printer.run(tableInput("Name", "Family", "P"));
+        EXPECT_EQ(r.exitCode, 160);
+        EXPECT_EQ(r.err, report);
+        EXPECT_EQ(r.out, uptoNineteenDayTable);
+        // Nothing of the 24-hour chart: the snapshots are the year chart's,
+        // as in a run whose input ends at the table's first question.
+        StandInPrinter unprinted;
+        unprinted.run(typicalEntry + yearChartKeys);
+        EXPECT_EQ(listDir(printer.snapshots.path), listDir(unprinted.snapshots.path));
+    }
+    {
+        SCOPED_TRACE("the 24-hour table, the input at its end after the answer P");
+        // The first job taken, the second refused after it was read.
+        StandInPrinter printer;
+        printer.client.replace("#!/bin/sh\ncat > /dev/null\nif [ -e '" + printer.work.path +
+                               "/first' ]; then echo '" + refusal + "' >&2; exit 1; fi\n: > '" +
+                               printer.work.path + "/first'\n");
+        Child program([] { execProgram({birthTables}); }, printer.options);
+        ASSERT_TRUE(program.send(typicalEntry + yearChartKeys +
+                                 tableAnswers("Name", "Family", "P") + "1\n1\nx\x1b\nP\n"));
+        RunResult r = program.finish();
+        EXPECT_EQ(r.exitCode, 160) << "the refusal, not the end of input";
+        EXPECT_EQ(r.err, report);
+        EXPECT_TRUE(r.out.ends_with("\n" + hourRows("\n")));
+    }
 }
 
 // The report names the print client's own reason: the real lp (a system

@@ -1,7 +1,8 @@
 // What the console calls of the layers above it: the hooks the screen's
 // driver hands it in one call, where keys and typed lines come from, what
 // happens at the start of every input operation, what waits for standard
-// input, and where text goes. The console knows nothing else of the screen.
+// input, and where text goes; and the tasks of the other layers at the start
+// of every input operation. The console knows nothing else of the screen.
 // (What the console offers them the other way, of standard input, is
 // console/input_source.h.)
 #pragma once
@@ -32,6 +33,11 @@ struct Hooks {
     void (*waitForInput)() = nullptr;
     // Text written goes to this text screen instead of standard output.
     TextScreen* textScreen = nullptr;
+    // When set, called every few milliseconds while an input operation's
+    // start waits on something else than input (the print service taking a
+    // job): shows what changed and answers the user's requests, without
+    // blocking.
+    void (*keepScreen)() = nullptr;
 };
 
 // Takes a copy of `hooks`; what was written before goes out first. The
@@ -39,5 +45,14 @@ struct Hooks {
 // output, nothing called.
 void set(const Hooks& hooks);
 const Hooks& current();
+
+// Work of a layer above at the start of every input operation, after
+// beforeRead, whether or not the operation's input is there already (the
+// printer hands over each table's job there). Apart from the hooks above:
+// set() leaves it alone. Added at the program's start; a task added again
+// runs once.
+void addInputStart(void (*task)());
+// For such a task while it waits: the current hooks' keepScreen, if any.
+void keepScreen();
 
 } // namespace console_hooks

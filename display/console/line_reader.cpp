@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include "console/hooks.h"
+#include "console/private/hooks.h"
 #include "console/private/input_source.h"
 #include "console/private/line_editor.h"
 #include "console/private/number_token.h"
@@ -124,6 +125,7 @@ void beginRead() {
     if (void (*before)() = console_hooks::current().beforeRead) {
         before();
     }
+    console_detail::runInputStart();
 }
 
 // The start of a read from the current line: a new line when there is none.

@@ -71,6 +71,7 @@ bool startChart(Surface& graphics) {
     show(graphics);
     state().hooks = {};
     state().hooks.beforeRead = beforeRead;
+    state().hooks.keepScreen = keepScreen;
     if (state().terminalKeys) {
         state().hooks.nextKey = chartKey;
         state().hooks.rawBytes = true;

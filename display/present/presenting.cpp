@@ -100,6 +100,12 @@ void tellScreenWords() {
     }
 }
 
+void keepScreen() {
+    if (state().presenter != nullptr && state().presenter->changed()) {
+        serveRequests();
+    }
+}
+
 void beforeRead() {
     settleText();
     state().presenter->refresh();

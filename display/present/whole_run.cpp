@@ -81,6 +81,7 @@ void startWholeRun() {
     }
     show(state().text->surface());
     state().hooks.beforeRead = beforeRead;
+    state().hooks.keepScreen = keepScreen;
     state().hooks.echo = true;
     state().hooks.textScreen = state().text.get();
     console_hooks::set(state().hooks);

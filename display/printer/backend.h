@@ -1,6 +1,6 @@
 // Where a printer channel's jobs go: the print back end, set once by the
 // program's start. printer/channel.cpp collects a line's text and hands it
-// over at its end.
+// over at its end, and the job once its table is written.
 #pragma once
 
 #include "system/outcome.h"
@@ -16,8 +16,10 @@ class PrintBackend {
     // Sends a line of the job (its CR LF included).
     virtual Outcome send(int job, std::string_view text) = 0;
     // Sends `rest` (text after the last line end, which still belongs to the
-    // job) and hands the job over.
-    virtual Outcome finish(int job, std::string_view rest) = 0;
+    // job) and hands the job over: it is complete. Where the back end waits
+    // for the print service's answer it calls `meanwhile` (where given) every
+    // few milliseconds.
+    virtual Outcome finish(int job, std::string_view rest, void (*meanwhile)()) = 0;
 };
 
 void setPrintBackend(PrintBackend& backend);

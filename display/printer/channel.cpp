@@ -1,9 +1,10 @@
 // The printer channels: text collects in a channel's pending line, and the
 // line's end hands it to the print back end with its CR LF, as valid UTF-8
-// (what the print filter reads). Every channel opened is closed at the
-// program's end.
+// (what the print filter reads). A job a line went to is handed over at the
+// next input operation; every channel opened is closed at the program's end.
 #include "printer/printer.h"
 
+#include "console/hooks.h"
 #include "printer/backend.h"
 #include "system/ends.h"
 #include "text/decimal.h"
@@ -34,7 +35,22 @@ int closeAtEnd(int exitCode) {
     return exitCode;
 }
 
+void startJob(PrinterChannel& channel) {
+    channel.failure = {};
+    channel.written = false;
+    channel.handedOver = false;
+    channel.job = channels().backend == nullptr
+                      ? -1
+                      : channels().backend->start(channel.table, channel.failure);
+    if (channels().backend == nullptr) {
+        channel.failure = Outcome::because("this build has no printer");
+    }
+}
+
 void sendLine(PrinterChannel& channel) {
+    if (channel.handedOver) {
+        startJob(channel); // a line after the job was handed over: a new job
+    }
     if (channel.job < 0) {
         runtimeError(RuntimeError::printingFailed, channel.failure.text());
     }
@@ -43,6 +59,21 @@ void sendLine(PrinterChannel& channel) {
         runtimeError(RuntimeError::printingFailed, sent.text());
     }
     channel.pending.clear();
+    channel.written = true;
+}
+
+// Hands the channel's job over with what is pending, `meanwhile` called
+// while the print service's answer is awaited. The channel has no job from
+// here on, so that an end of the program meanwhile does not hand it over
+// again.
+Outcome handOver(PrinterChannel& channel, void (*meanwhile)()) {
+    const int job = channel.job;
+    const std::string rest = validUtf8(channel.pending);
+    channel.job = -1;
+    channel.pending.clear();
+    channel.written = false;
+    channel.handedOver = true;
+    return channels().backend->finish(job, rest, meanwhile);
 }
 
 } // namespace
@@ -56,12 +87,8 @@ void rewritePrinter(PrinterChannel& channel, std::string_view device, std::strin
     addExitHook(closeAtEnd);
     channel.pending.clear();
     channel.open = true;
-    channel.failure = {};
-    channel.job =
-        channels().backend == nullptr ? -1 : channels().backend->start(table, channel.failure);
-    if (channels().backend == nullptr) {
-        channel.failure = Outcome::because("this build has no printer");
-    }
+    channel.table = table;
+    startJob(channel);
     channels().open.push_back(&channel);
 }
 
@@ -79,6 +106,21 @@ void printerWriteLine(PrinterChannel& channel, std::string_view text) {
     sendLine(channel);
 }
 
+void handOverJobsAtInput() {
+    console_hooks::addInputStart(handOverWrittenJobs);
+}
+
+void handOverWrittenJobs() {
+    for (PrinterChannel* channel : channels().open) {
+        if (channel->open && channel->written && channel->job >= 0) {
+            const Outcome taken = handOver(*channel, console_hooks::keepScreen);
+            if (!taken.ok()) {
+                runtimeError(RuntimeError::printingFailed, taken.text());
+            }
+        }
+    }
+}
+
 Outcome closeAllPrinters() {
     Outcome first;
     for (PrinterChannel* channel : channels().open) {
@@ -86,10 +128,13 @@ Outcome closeAllPrinters() {
             continue;
         }
         channel->open = false;
-        const Outcome closed =
-            channel->job < 0
-                ? channel->failure
-                : channels().backend->finish(channel->job, validUtf8(channel->pending));
+        if (channel->handedOver && channel->pending.empty()) {
+            continue; // nothing written since its job was handed over
+        }
+        if (channel->handedOver) {
+            startJob(*channel);
+        }
+        const Outcome closed = channel->job < 0 ? channel->failure : handOver(*channel, nullptr);
         if (!closed.ok() && first.ok()) {
             first = closed;
         }

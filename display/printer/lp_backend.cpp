@@ -1,5 +1,6 @@
 // The desktop's print back end: each job is one run of the print service's
-// standard lp command, its table written to lp's standard input.
+// standard lp command, its table written to lp's standard input. A job is
+// taken when lp has read all of it and ended with 0.
 #include "printer/backend.h"
 #include "printer/test_seams.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,8 +39,11 @@ int64_t nowMs() {
 
 struct LpJob {
     int fd = -1;          // lp's standard input
+    int unread = -1;      // the read end of lp's standard input: what lp left unread
     int errors = -1;      // lp's standard error, read without blocking
     pid_t pid = -1;       // the lp process; -1 once it has ended
+    bool reaped = false;  // lp's end was waited for already, as `status` says
+    int status = 0;       // its wait status then
     std::string said;     // the first line of lp's standard error, so far
     bool saidAll = false; // that line is whole (or at its limit): the rest is dropped
     Outcome end;          // how the job ended, once lp is gone
@@ -48,15 +53,18 @@ class LpBackend final : public PrintBackend {
   public:
     int start(std::string_view table, Outcome& status) override;
     Outcome send(int job, std::string_view text) override;
-    Outcome finish(int job, std::string_view rest) override;
+    Outcome finish(int job, std::string_view rest, void (*meanwhile)()) override;
 
     int answerTimeoutMs = printServiceAnswerMs;
 
   private:
     enum class Sent { all, failed, unanswered };
     Sent sendAll(LpJob& job, std::string_view text) const;
-    int waitForClient(LpJob& job) const;
+    int waitForClient(LpJob& job, void (*meanwhile)()) const;
+    static bool clientEnded(LpJob& job);
     static void readErrors(LpJob& job);
+    static bool readAll(const LpJob& job);
+    static void closeJob(LpJob& job);
     static void endStuckClient(LpJob& job);
     static Outcome failure(LpJob& job, const char* why);
 
@@ -105,9 +113,9 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     const int result = os::calls.spawn(&pid, "lp", &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    os::calls.close(pipeFds[0]);
     os::calls.close(errorFds[1]);
     if (result != 0) {
+        os::calls.close(pipeFds[0]);
         os::calls.close(pipeFds[1]);
         os::calls.close(errorFds[0]);
         status = Outcome::because(notStarted);
@@ -117,8 +125,11 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     // with a limit, and what lp says meanwhile is read as it comes.
     ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
     ::fcntl(errorFds[0], F_SETFL, ::fcntl(errorFds[0], F_GETFL) | O_NONBLOCK);
+    // The read end stays open here (closed in every other program started,
+    // as opened), so that what lp leaves unread can be told once it has ended.
     LpJob job;
     job.fd = pipeFds[1];
+    job.unread = pipeFds[0];
     job.errors = errorFds[0];
     job.pid = pid;
     jobs_.push_back(std::move(job));
@@ -162,18 +173,17 @@ Outcome LpBackend::failure(LpJob& job, const char* why) {
         line.remove_suffix(1);
     }
     const std::string said = printableUtf8(line, saidLimit);
-    if (job.errors >= 0) {
-        os::calls.close(job.errors); // the job is over
-        job.errors = -1;
-    }
+    closeJob(job); // the job is over
     return Outcome::because(said.empty() ? std::string(why) : std::string(why) + ": " + said);
 }
 
 // Ends a print service that did not answer: lp and whatever it started.
 void LpBackend::endStuckClient(LpJob& job) {
-    ::kill(-job.pid, SIGKILL);
-    ::kill(job.pid, SIGKILL);
-    os::retry([&] { return os::calls.waitpid(job.pid, nullptr, 0); });
+    if (!job.reaped) {
+        ::kill(-job.pid, SIGKILL);
+        ::kill(job.pid, SIGKILL);
+        os::retry([&] { return os::calls.waitpid(job.pid, nullptr, 0); });
+    }
     job.pid = -1;
     if (job.fd >= 0) {
         os::calls.close(job.fd);
@@ -181,9 +191,45 @@ void LpBackend::endStuckClient(LpJob& job) {
     }
 }
 
+// Whether lp has ended, without waiting; its status is kept. Where it cannot
+// be waited for (ECHILD), the end of its standard error tells.
+bool LpBackend::clientEnded(LpJob& job) {
+    if (job.reaped) {
+        return true;
+    }
+    int status = 0;
+    const pid_t r = os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
+    if (r == job.pid) {
+        job.reaped = true;
+        job.status = status;
+        return true;
+    }
+    return r < 0 && job.errors < 0;
+}
+
+// Whether lp read all that was written to it: nothing is left in its pipe.
+bool LpBackend::readAll(const LpJob& job) {
+    int left = 0;
+    return job.unread >= 0 && ::ioctl(job.unread, FIONREAD, &left) == 0 && left == 0;
+}
+
+// The descriptors of a job that is over.
+void LpBackend::closeJob(LpJob& job) {
+    for (int* fd : {&job.fd, &job.unread, &job.errors}) {
+        if (*fd >= 0) {
+            os::calls.close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
 // Writes all of `text` to lp, waiting at most the answer time for it to take
-// more each time its pipe is full; what lp says meanwhile is read.
+// more each time its pipe is full; what lp says meanwhile is read. The pipe
+// has a reader as long as the job lasts (LpJob::unread), so an lp that has
+// ended is seen by its end, not by a failing write.
 LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
+    // How often an lp that may have ended is looked at while its pipe is full.
+    constexpr int64_t lookMs = 20;
     const char* data = text.data();
     std::size_t size = text.size();
     while (size > 0) {
@@ -195,15 +241,20 @@ LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
                 const int r = os::retry([&] {
                     return os::calls.poll(
                         ready, job.errors >= 0 ? 2 : 1,
-                        static_cast<int>(std::max<int64_t>(deadline - nowMs(), 0)));
+                        static_cast<int>(std::clamp<int64_t>(deadline - nowMs(), 0, lookMs)));
                 });
                 if (r < 0 || (r > 0 && ready[0].revents != 0)) {
                     break;
                 }
-                if (r == 0 || nowMs() >= deadline) {
+                if (r > 0) {
+                    readErrors(job);
+                }
+                if (clientEnded(job)) {
+                    return Sent::failed; // it stopped reading: its end
+                }
+                if (nowMs() >= deadline) {
                     return Sent::unanswered;
                 }
-                readErrors(job);
             }
             continue;
         }
@@ -216,21 +267,27 @@ LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
     return Sent::all;
 }
 
-// Waits for lp to end, at most the answer time, reading what it says
-// meanwhile; its wait status, -1 when it did not end in time, -2 when it
-// cannot be waited for.
-int LpBackend::waitForClient(LpJob& job) const {
+// Waits for lp to end, at most the answer time, reading what it says and
+// calling `meanwhile` (where given) every few milliseconds; its wait status,
+// -1 when it did not end in time, -2 when it cannot be waited for.
+int LpBackend::waitForClient(LpJob& job, void (*meanwhile)()) const {
     const int64_t deadline = nowMs() + answerTimeoutMs;
     for (;;) {
-        int status = 0;
-        const pid_t r = os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
+        int status = job.status;
+        const pid_t r =
+            job.reaped ? job.pid
+                       : os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
         if (r == job.pid || r < 0) {
             job.pid = -1;
+            job.reaped = true;
             readErrors(job);            // what it said before its end
             return r < 0 ? -2 : status; // ECHILD: nothing to wait for is no success
         }
         if (nowMs() >= deadline) {
             return -1;
+        }
+        if (meanwhile != nullptr) {
+            meanwhile();
         }
         pollfd said{job.errors, POLLIN, 0};
         if (job.errors >= 0 && os::retry([&] { return os::calls.poll(&said, 1, 5); }) > 0) {
@@ -257,7 +314,7 @@ Outcome LpBackend::send(int job, std::string_view text) {
         // lp stopped reading: its end, and what it said before it
         os::calls.close(lpJob.fd);
         lpJob.fd = -1;
-        if (waitForClient(lpJob) == -1) {
+        if (waitForClient(lpJob, nullptr) == -1) {
             endStuckClient(lpJob);
         }
         lpJob.end = failure(lpJob, stoppedTaking);
@@ -266,7 +323,9 @@ Outcome LpBackend::send(int job, std::string_view text) {
     return {};
 }
 
-Outcome LpBackend::finish(int job, std::string_view rest) {
+// The job's end: lp's input ends, and lp has the answer time to end with 0,
+// having read all of it.
+Outcome LpBackend::finish(int job, std::string_view rest, void (*meanwhile)()) {
     LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
     if (lpJob.pid < 0) {
         return lpJob.end;
@@ -278,18 +337,16 @@ Outcome LpBackend::finish(int job, std::string_view rest) {
     }
     os::calls.close(lpJob.fd);
     lpJob.fd = -1;
-    const int status = waitForClient(lpJob);
+    const int status = waitForClient(lpJob, meanwhile);
     if (status == -1) {
         endStuckClient(lpJob);
         return failure(lpJob, sent == Sent::failed ? notTaken : noAnswer);
     }
-    if (sent == Sent::failed || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (sent == Sent::failed || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        !readAll(lpJob)) {
         return failure(lpJob, notTaken);
     }
-    if (lpJob.errors >= 0) {
-        os::calls.close(lpJob.errors);
-        lpJob.errors = -1;
-    }
+    closeJob(lpJob);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "present/driver.h"
+#include "printer/printer.h"
 #include "program/command_line.h"
 #include "program/platform.h"
 #include "system/startup.h"
@@ -42,4 +43,5 @@ void startProgram(std::string_view name, int argc, char** argv) {
     startSystem();
     const CommandLine line = takeCommandLine(name, argc, argv);
     startPresenting(name, line.wholeRun, installPlatform());
+    handOverJobsAtInput();
 }

@@ -131,8 +131,8 @@ function showScreenText(text) {
 
 const tableNames = { '19-days': 'the 19-day table', '24-hours': 'the 24-hour table' };
 
-// A printed table is offered once the program has stopped writing it: at
-// its next wait for keys, or at its end; beside it a button prints it.
+// A printed table is offered once its job is complete: at the program's next
+// input operation (printDone), or at its end; beside it a button prints it.
 function offerPrints() {
   printJobs.forEach(function (job) {
     if (!job.offered) {
@@ -191,7 +191,6 @@ const pageSide = {
       if (!ready) {
         becomeReady();
       }
-      offerPrints();
       showHint();
     }
   },
@@ -208,6 +207,7 @@ const pageSide = {
     job.offered = false;
     printJobs.set(id, job);
   },
+  printDone: offerPrints,
 };
 
 // ---- keys: by name for those without a character (the program knows

@@ -1,8 +1,10 @@
 // The console's reading rules in process, over input from a byte buffer and
 // with the program's ends thrown, so that they run where no process can be
-// forked (WebAssembly in node): numbers and pending lines, keys, and the ends
-// at malformed numbers and at the end of input.
+// forked (WebAssembly in node): numbers and pending lines, keys, the ends at
+// malformed numbers and at the end of input, and what starts every input
+// operation.
 #include "console/console.h"
+#include "console/hooks.h"
 #include "console/test_seams.h"
 #include "console_cases.h"
 #include "system/os.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -88,4 +91,51 @@ TEST(ConsoleEndsInProcess, MalformedNumbersAndTheEndOfInput) {
         EXPECT_EQ(o.shown, "before");
         EXPECT_EQ(o.err.substr(0, 18), "Runtime error " + std::to_string(c.exitCode) + "\n");
     }
+}
+
+namespace {
+
+std::string started; // "b" for the driver's beforeRead, "s" for an added task
+void noteBeforeRead() {
+    started += 'b';
+}
+void noteInputStart() {
+    started += 's';
+}
+
+} // namespace
+
+TEST(ConsoleHooksInProcess, EveryInputOperationStartsWithTheAddedTasks) {
+    // Each operation, its input there or not (the last at the end of input):
+    // the added task after beforeRead, before the operation reads; once,
+    // however often it was added, and kept when the hooks are set again.
+    console_hooks::addInputStart(noteInputStart);
+    console_hooks::addInputStart(noteInputStart);
+    console_hooks::Hooks hooks;
+    hooks.beforeRead = noteBeforeRead;
+    console_hooks::set(hooks);
+    started.clear();
+    const CaseRun o = runConsole("12 7\n3.5 x\nabc\nk", [] {
+        const std::vector<std::function<void()>> operations = {
+            [] { console_cases::show(readNumber()); },
+            [] { console_cases::show(readNumberAndLine()); },
+            [] { console_cases::show(static_cast<long>(readReal() * 10)); },
+            [] { console_cases::showText(readText(5)); },
+            [] { console_cases::show(readChar()); },
+            [] { discardLine(); },
+            [] { discardLine(); },
+            [] { console_cases::show(readKey()); },
+        };
+        for (const auto& operation : operations) {
+            started += '[';
+            operation();
+            started += ']';
+        }
+        console_hooks::set({});
+        started += '[';
+        readKey();
+    });
+    EXPECT_EQ(o.exitCode, 100);
+    EXPECT_EQ(o.shown, "12 7 35  x13 107 ");
+    EXPECT_EQ(started, "[bs][bs][bs][bs][bs][bs][bs][bs][s");
 }

@@ -28,5 +28,9 @@ void serveRequests();
 void tellScreenWords();
 // Before every read, on a chart or in the whole run: the screen as it is now.
 void beforeRead();
+// While a read's start waits on something else (the print service): the
+// presenter's events handled and what changed shown now and then, the user's
+// requests served; keys stay kept.
+void keepScreen();
 
 } // namespace driver_detail

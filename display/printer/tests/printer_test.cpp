@@ -68,16 +68,22 @@ void printWithChildrenIgnored() {
 // A back end that keeps what it is given.
 class Recorder final : public PrintBackend {
   public:
-    int start(std::string_view, Outcome&) override { return 0; }
+    int start(std::string_view table, Outcome&) override {
+        started.emplace_back(table);
+        return static_cast<int>(started.size());
+    }
     Outcome send(int, std::string_view text) override {
         given.emplace_back(text);
         return {};
     }
-    Outcome finish(int, std::string_view rest) override {
+    Outcome finish(int job, std::string_view rest, void (*)()) override {
         given.push_back("(end) " + std::string(rest));
+        finished.push_back(job);
         return {};
     }
     std::vector<std::string> given;
+    std::vector<std::string> started; // the tables of the jobs 1, 2, ...
+    std::vector<int> finished;        // the jobs handed over, in that order
 };
 
 } // namespace
@@ -97,6 +103,30 @@ TEST(PrinterChannel, EveryBackEndGetsValidUtf8) {
     EXPECT_TRUE(closeAllPrinters().ok());
     EXPECT_EQ(recorder.given, (std::vector<std::string>{
                                   "Name: ????\r\n", "А \xf0\x9f\x8e\xb9 ???\r\n", "(end) Иван?"}));
+}
+
+TEST(PrinterChannel, AJobIsHandedOverOnce) {
+    // At an input operation the jobs lines went to are complete; the
+    // program's end hands over only what is left: a channel written to
+    // again has a new job, one without new lines none.
+    Recorder recorder;
+    setPrintBackend(recorder);
+    PrinterChannel days, hours;
+    rewritePrinter(days, "prn", "19-days");
+    rewritePrinter(hours, "prn", "24-hours");
+    printerWriteLine(days, "a");
+    handOverWrittenJobs();
+    EXPECT_EQ(recorder.finished, (std::vector<int>{1}));
+    handOverWrittenJobs();
+    printerWriteLine(hours, "b");
+    handOverWrittenJobs();
+    EXPECT_EQ(recorder.finished, (std::vector<int>{1, 2}));
+    printerWriteLine(hours, "c");
+    EXPECT_TRUE(closeAllPrinters().ok());
+    EXPECT_EQ(recorder.started, (std::vector<std::string>{"19-days", "24-hours", "24-hours"}));
+    EXPECT_EQ(recorder.finished, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(recorder.given,
+              (std::vector<std::string>{"a\r\n", "(end) ", "b\r\n", "(end) ", "c\r\n", "(end) "}));
 }
 
 TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
@@ -119,6 +149,13 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
         {"a job taken", "cat > /dev/null", printALine, 0, ""},
         {"lp fails", "cat > /dev/null; exit 1", printALine, 160,
          "the print service did not take the printed text"},
+        // An lp that ends well but left the table, or a part of it, unread.
+        {"lp ends at once, reading nothing", "exit 0", printALine, 160,
+         "the print service did not take the printed text"},
+        {"lp reads a part and ends", "dd bs=1 count=4 of=/dev/null 2>/dev/null", printALine, 160,
+         "the print service did not take the printed text"},
+        {"lp reads nothing of a big job and ends", "exit 0", printMuch, 160,
+         "the printer command lp stopped taking the printed text"},
         {"lp is killed", "cat > /dev/null; kill -9 $$", printALine, 160,
          "the print service did not take the printed text"},
         {"lp never ends", "cat > /dev/null; exec sleep 1000", printALine, 160,
