@@ -28,8 +28,9 @@ std::string printedHourTable() {
 // The transcript of the typical entry up to the end of the nineteen-day
 // table of 1.1 (no answer is echoed).
 const std::string uptoNineteenDayTable =
-    typicalEntryDialogue + tableIntro + "   Day   = " + "   Month = " + "  Name: " +
-    "  Family: " + "Print (P) " + "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
+    typicalEntryDialogue + tableIntro +
+    "   Day   = " + "   Month = " + "  Name: " + "  Family: " + "Print (P) " +
+    "  Time of Birthday: 0.0 H/min    1.1.1950\n" +
     "  Percentage\"s activity for 19 dayes from 1.1.2000\n" + headerLine + "\n\n" +
     expectedRows(1, 4, 1, 2, "\n");
 
