@@ -102,9 +102,9 @@ inline std::string hourRows(const std::string& lineEnd) {
 
 // An lp stand-in that keeps each job as job-1, job-2, ... in `folder`, numbered
 // in the order the program started them (by process id), whatever order their
-// shells happen to run in; `work` holds the jobs until they are whole. The
-// program keeps each lp until its end, so every lp of the run has started
-// when the first one numbers its job.
+// shells happen to run in; `work` holds the jobs until they are whole, so
+// that a job in `folder` is all that lp read. (The program hands each job
+// over, and waits for its lp to end, before it starts the next.)
 inline std::string fakeLp(const std::string& folder, const std::string& work) {
     return "#!/bin/sh\n"
            "work='" +
