@@ -132,10 +132,19 @@ export function listenForInput(program) {
     keysField.focus({ preventScroll: true });
   });
 
+  // Saving the picture, or printing a table (once the print dialog has
+  // closed: its button's own handler has run), gives the focus back to the
+  // screen while the program runs, so that the next key answers it.
+  function backToScreen(event) {
+    if (event.target.closest('button') && program.running()) {
+      keysField.focus({ preventScroll: true });
+    }
+  }
   saveButton.addEventListener('click', function () {
     program.savePicture();
-    keysField.focus({ preventScroll: true });
   });
+  saveButton.addEventListener('click', backToScreen);
+  document.getElementById('prints').addEventListener('click', backToScreen);
 
   // A touch screen without a fine pointer (no mouse, likely no keyboard).
   if (navigator.maxTouchPoints > 0 && window.matchMedia && !window.matchMedia('(any-pointer: fine)').matches) {

@@ -18,7 +18,10 @@ export function screenView(state) {
   // the browser, so that every pixel row and column stays in sight, none
   // thicker than the others: below 2 at the next factor, scaled down (a
   // pixel one or two of the view's), above at the one below, scaled up by
-  // less than half (a pixel's few rows more, spread evenly).
+  // less than half (a pixel's few rows more, spread evenly). On a screen of
+  // two device pixels a CSS pixel or more it is always drawn at the next
+  // factor and only ever scaled down: a device pixel is too small for a
+  // pixel's rows to show uneven, and a picture stretched over them is soft.
   function below() {
     let room = 0;
     for (const line of frame.parentElement.children) {
@@ -50,7 +53,7 @@ export function screenView(state) {
     if (Math.abs(scale - Math.round(scale)) < 1e-6) {
       scale = Math.round(scale);
     }
-    const factor = scale >= 2 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+    const factor = scale >= 2 && ratio < 2 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
     state.scale = scale;
     frame.style.width = Math.floor(width * scale) / ratio + 'px';
     frame.style.height = Math.floor(height * scale) / ratio + 'px';

@@ -55,13 +55,13 @@ async function offline(t, browser, firstPicture) {
       const type = (await fetch(`${base}/${program}.webmanifest`, { method: 'HEAD' })).headers.get('content-type');
       await t.test(`${program}: its manifest (${type}) names it, with icons of 192 and 512 pixels, standalone`, () => {
         assert.deepEqual(errors, [], data);
-        assert.equal(manifest.name, program);
+        assert.equal(manifest.name, { 'birth-tables': 'Birth Tables', 'organ-pictures': 'Organ Pictures' }[program]);
         assert.equal(manifest.short_name, program);
         assert.equal(manifest.display, 'standalone');
         assert.equal(manifest.start_url, `${program}.html`);
         assert.ok(manifest.background_color, 'a background colour');
         assert.ok(manifest.theme_color, 'a theme colour');
-        assert.equal(icons.join(' '), '192x192 512x512');
+        assert.equal(icons.join(' '), '192x192 512x512 192x192 512x512'); // for any use, then maskable
         assert.equal(type, 'application/manifest+json');
       });
       await t.test(`${program}: the browser can install it`, () => assert.deepEqual(installabilityErrors, []));
