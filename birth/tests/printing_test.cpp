@@ -21,6 +21,14 @@ std::string printedTable(const std::string& name, const std::string& family) {
            headerLine + "\r\n" + expectedRows(1, 4, 1, 2, "\r\n");
 }
 
+// A report of lp's failure: one line after "Runtime error 160" says why and
+// ends with the way round a machine without a printer.
+bool saysWhyWithTheHint(const std::string& err) {
+    const std::string hint = " (--print-to=FOLDER saves the tables as files)\n";
+    return err.find('\n', 18) == err.size() - 1 && err.size() > 18 + hint.size() &&
+           err.compare(err.size() - hint.size(), hint.size(), hint) == 0;
+}
+
 } // namespace
 
 TEST(Printing, PrintAnswers) {
@@ -137,6 +145,7 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 160);
         EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+        EXPECT_TRUE(saysWhyWithTheHint(r.err)) << r.err;
     }
     // Without printing, a missing lp does not matter.
     StandInPrinter none("");
@@ -159,7 +168,7 @@ TEST(PrintService, TheRealLpsReasonWithoutAPrintService) {
     EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
     const std::size_t reason = r.err.find(": lp: ");
     EXPECT_NE(reason, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n', 18), r.err.size() - 1) << "one line says why: " << r.err;
+    EXPECT_TRUE(saysWhyWithTheHint(r.err)) << r.err;
 }
 
 namespace {
