@@ -75,7 +75,8 @@ TEST(Faults, AnLpThatCannotBeWaitedForIsAFailure) {
     RunResult r = runProgram({"/bin/sh", "-c", "trap '' CHLD; exec \"$0\"", birthTables}, tableRun,
                              lp.options);
     EXPECT_EQ(r.exitCode, 160);
-    EXPECT_EQ(r.err, "Runtime error 160\nthe print service did not take the printed text\n");
+    EXPECT_EQ(r.err, "Runtime error 160\nthe print service did not take the printed text"
+                     " (--print-to=FOLDER saves the tables as files)\n");
 }
 
 // A file of `before`, `count` bytes `fill`, then `after`, written in pieces:

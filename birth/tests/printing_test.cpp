@@ -1,13 +1,17 @@
-// What reaches the printer, through an lp stand-in on PATH; and what the real
-// lp says (PrintService: a system test).
+// What reaches the printer, through an lp stand-in on PATH, and what a folder
+// of printed tables holds instead; and what the real lp says (PrintService: a
+// system test).
 #include "birth_test_support.h"
 #include "text_screen_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -43,6 +47,14 @@ bool appears(const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// A report of lp's failure: one line after "Runtime error 160" says why and
+// ends with the way round a machine without a printer.
+bool saysWhyWithTheHint(const std::string& err) {
+    const std::string hint = " (--print-to=FOLDER saves the tables as files)\n";
+    return err.find('\n', 18) == err.size() - 1 && err.size() > 18 + hint.size() &&
+           err.compare(err.size() - hint.size(), hint.size(), hint) == 0;
 }
 
 } // namespace
@@ -161,6 +173,7 @@ TEST(Printing, FailuresEndWithRuntimeError160) {
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 160);
         EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
+        EXPECT_TRUE(saysWhyWithTheHint(r.err)) << r.err;
     }
     // Without printing, a missing lp does not matter.
     StandInPrinter none("");
@@ -198,7 +211,8 @@ TEST(Printing, EachTableIsHandedOverOnceWritten) {
 TEST(Printing, ARefusedJobEndsTheRunAtItsTable) {
     const std::string refusal = "lp: Error - No default destination.";
     const std::string report =
-        "Runtime error 160\nthe print service did not take the printed text: " + refusal + "\n";
+        "Runtime error 160\nthe print service did not take the printed text: " + refusal +
+        " (--print-to=FOLDER saves the tables as files)\n";
     {
         SCOPED_TRACE("the nineteen-day table, the whole input there");
         StandInPrinter printer("#!/bin/sh\necho '" + refusal + "' >&2\nexit 1\n");
@@ -244,5 +258,95 @@ TEST(PrintService, TheRealLpsReasonWithoutAPrintService) {
     EXPECT_EQ(r.err.substr(0, 18), "Runtime error 160\n");
     const std::size_t reason = r.err.find(": lp: ");
     EXPECT_NE(reason, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n', 18), r.err.size() - 1) << "one line says why: " << r.err;
+    EXPECT_TRUE(saysWhyWithTheHint(r.err)) << r.err;
+}
+
+namespace {
+
+inline const std::string printingTo = BIRTH_TABLES_PRINTING_TO;
+
+// A time zone of fixed offset that needs no time zone data: UTC+05:45.
+constexpr const char* nepalTime = "XYZ-05:45";
+constexpr std::time_t nepalOffsetSeconds = 5 * 3600 + 45 * 60;
+
+// Whether `name` is the file name of `table` handed over between `before`
+// and `after`, Nepal time.
+bool namedAt(const std::string& name, const std::string& table, std::time_t before,
+             std::time_t after) {
+    for (std::time_t t = before; t <= after; ++t) {
+        const std::time_t shifted = t + nepalOffsetSeconds;
+        std::tm utc{};
+        gmtime_r(&shifted, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+        if (name == "birth-tables-" + table + "-" + stamp + ".txt") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(PrintTo, EachTableIsAFileOfWhatLpWouldHaveBeenGiven) {
+    // The typical run printing both tables, once to the stand-in lp and once
+    // into a folder: the same transcript, and in the folder one file a table
+    // named by the local time, holding the bytes lp was given, made under the
+    // umask. The print service is not used.
+    StandInPrinter printer;
+    const std::string input = typicalRunInput("P");
+    const RunResult printed = printer.run(input);
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    ASSERT_EQ(listDir(printer.jobs.path), (std::vector<std::string>{"job-1", "job-2"}));
+    for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask == 022 ? "umask 022" : "umask 077");
+        TempDir folder, snapshots, started;
+        const StandInLp lp("#!/bin/sh\n: > '" + started.path + "/lp'\nexit 1\n");
+        RunOptions options;
+        options.env["PATH"] = lp.path();
+        options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+        options.env["TZ"] = nepalTime;
+        const std::time_t before = std::time(nullptr);
+        Child child(
+            [mask, &folder] {
+                ::umask(mask);
+                execProgram({printingTo, folder.path});
+            },
+            options);
+        const RunResult r = child.finish(input);
+        const std::time_t after = std::time(nullptr);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, printed.out);
+        EXPECT_EQ(listDir(started.path), std::vector<std::string>{}) << "lp was started";
+        const std::vector<std::string> names = listDir(folder.path);
+        ASSERT_EQ(names.size(), 2u) << "one file a table, no temporary file";
+        EXPECT_TRUE(namedAt(names[0], "19-days", before, after)) << names[0];
+        EXPECT_TRUE(namedAt(names[1], "24-hours", before, after)) << names[1];
+        EXPECT_EQ(readFile(folder.path + "/" + names[0]), printer.job(1));
+        EXPECT_EQ(readFile(folder.path + "/" + names[1]), printer.job(2));
+        for (const std::string& name : names) {
+            struct stat info {};
+            ASSERT_EQ(::stat((folder.path + "/" + name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << name;
+        }
+    }
+}
+
+TEST(PrintTo, AFolderThatCannotTakeATableIsRuntimeError160) {
+    // The folder gone by the time the table is handed over: the report names
+    // the file and why, one line.
+    TempDir parent, snapshots;
+    const std::string folder = parent.path + "/gone";
+    RunOptions options;
+    options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
+    const RunResult r =
+        runProgram({printingTo, folder}, tableInput("Name", "Family", "P"), options);
+    EXPECT_EQ(r.exitCode, 160);
+    const std::string start = "Runtime error 160\nthe printed table cannot be saved as " + folder +
+                              "/birth-tables-19-days-";
+    const std::string end = ".txt: No such file or directory\n";
+    EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+    EXPECT_EQ(r.err.size(), start.size() + 15 + end.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), end.size())), end) << r.err;
+    EXPECT_EQ(listDir(parent.path), std::vector<std::string>{});
 }

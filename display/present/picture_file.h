@@ -1,26 +1,14 @@
-// A picture file written whole: to a temporary file in the folder it goes
-// to, then put in place, never through a symbolic link and never leaving a
-// partial or temporary file behind.
+// A picture file written whole (system/whole_file.h): a snapshot replaces
+// the file of its name, a saved picture never does.
 #pragma once
 
-#include "system/outcome.h"
+#include "system/whole_file.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class Placing {
-    replace,      // the file of that name is replaced (snapshots)
-    keepExisting, // a name that is taken gets -2, -3, ... before ".png" (saved pictures)
-};
-
-struct PictureWritten {
-    Outcome status;
-    std::string path; // where it was put
-};
+using PictureWritten = FileWritten;
 
 PictureWritten writePictureFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                 Placing placing);
-
-// `path` with -n before its extension: picture.png, picture-2.png, ...
-std::string numberedName(const std::string& path, int n);

@@ -13,6 +13,6 @@
 std::vector<uint8_t> encodePalettePng(const uint8_t* pixels);
 
 // The same written as the file `path` (present/picture_file.h).
-struct PictureWritten;
+struct FileWritten;
 enum class Placing;
-PictureWritten writePngFile(const std::string& path, const uint8_t* pixels, Placing placing);
+FileWritten writePngFile(const std::string& path, const uint8_t* pixels, Placing placing);

@@ -351,10 +351,35 @@ Outcome LpBackend::handOver(int job, std::string_view rest, void (*meanwhile)())
     return {};
 }
 
+// What lp says when it fails, each time ending with the way round a machine
+// without a printer.
+class HintedLp final : public PrintBackend {
+  public:
+    int start(std::string_view table, Outcome& status) override {
+        const int job = lp().start(table, status);
+        status = withHint(status);
+        return job;
+    }
+    Outcome send(int job, std::string_view text) override { return withHint(lp().send(job, text)); }
+    Outcome finish(int job, std::string_view rest) override {
+        return withHint(lp().finish(job, rest));
+    }
+    Outcome handOver(int job, std::string_view rest, void (*meanwhile)()) override {
+        return withHint(lp().handOver(job, rest, meanwhile));
+    }
+
+  private:
+    static Outcome withHint(const Outcome& outcome) {
+        return outcome.ok() ? outcome
+                            : Outcome::because(outcome.text() +
+                                               " (--print-to=FOLDER saves the tables as files)");
+    }
+};
+
 } // namespace
 
 PrintBackend& lpPrintBackend() {
-    return lp();
+    return lasting<HintedLp>();
 }
 
 namespace test_seams {

@@ -24,12 +24,12 @@ struct Ending {
     double seconds;
 };
 
-// Runs `body` in a child whose only lp is the shell script `lp`; the body
-// ends with the program's end.
+// Runs `body` in a child whose only lp is the shell script `lp` (none at all
+// where it is empty); the body ends with the program's end.
 Ending withLp(const std::string& lp, void (*body)()) {
     const StandInLp standIn("#!/bin/sh\n" + lp + "\n");
     RunOptions options;
-    options.env["PATH"] = standIn.path("/usr/bin:/bin");
+    options.env["PATH"] = lp.empty() ? standIn.bin.path + "/none" : standIn.path("/usr/bin:/bin");
     const auto start = std::chrono::steady_clock::now();
     RunResult r = runInChild(
         [body] {
@@ -147,6 +147,7 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
     };
     const Case cases[] = {
         {"a job taken", "cat > /dev/null", printALine, 0, ""},
+        {"no lp", "", printALine, 160, "the printer command lp could not be started"},
         {"lp fails", "cat > /dev/null; exit 1", printALine, 160,
          "the print service did not take the printed text"},
         // An lp that ends well but left the table, or a part of it, unread.
@@ -191,11 +192,13 @@ TEST(PrinterFaults, EveryFailureIsRuntimeError160) {
          printALine, 160,
          "the print service did not take the printed text: " + std::string(200, 'x')},
     };
+    // Each reason, one line, ends with the way round a missing printer.
+    const std::string hint = " (--print-to=FOLDER saves the tables as files)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ending ending = withLp(c.lp, c.body);
         EXPECT_EQ(ending.exitCode, c.exitCode);
-        EXPECT_EQ(ending.err, c.exitCode == 0 ? "" : "Runtime error 160\n" + c.why + "\n");
+        EXPECT_EQ(ending.err, c.exitCode == 0 ? "" : "Runtime error 160\n" + c.why + hint + "\n");
         EXPECT_LT(ending.seconds, 5.0) << "the answer time is 0.3 s";
     }
 }
