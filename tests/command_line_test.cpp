@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -205,11 +205,11 @@ std::set<std::string> names(const std::vector<Entry>& entries) {
 // WHAT IS SHOWN.
 std::vector<std::string> shownHeadings(const Program& p) {
     if (p.name == "organ-pictures") {
-        return {"Organs, by their codes on the pictures:", "What is shown:",
-                "The panel's words:", "Questions:"};
+        return {"Organs, by their codes on the pictures:", "What is shown:", "The panel's words:",
+                "Questions:"};
     }
-    return {"Organs, by their codes on the charts and in the tables:", "What is shown:",
-            "Questions:"};
+    return {
+        "Organs, by their codes on the charts and in the tables:", "What is shown:", "Questions:"};
 }
 
 TEST(CommandLine, HelpSaysWhatIsShown) {
@@ -233,20 +233,14 @@ TEST(CommandLine, HelpSaysWhatIsShown) {
             listed.push_back(e.term);
         }
         EXPECT_EQ(listed, codes);
-        // The questions follow the options that widen them.
-        const std::string questions = [&] {
-            std::string all;
-            for (const Entry& e : entries(section(text, "Questions:", false), false)) {
-                all += e.term + ": " + e.text + "\n";
-            }
-            return all;
-        }();
-        EXPECT_NE(questions.find("Year: the year " + std::string(p.name == "birth-tables"
-                                                                      ? "charted"
-                                                                      : "pictured") +
-                                 ", 1900 to 2020, or to 9999 with --any-year"),
-                  std::string::npos)
-            << questions;
+        // The year asked for follows the option that widens its range.
+        const std::string year = std::string("the year ") +
+                                 (p.name == "birth-tables" ? "charted" : "pictured") +
+                                 ", 1900 to 2020, or to 9999 with --any-year";
+        const std::vector<Entry> questions = entries(section(text, "Questions:", false), false);
+        EXPECT_TRUE(std::any_of(questions.begin(), questions.end(), [&](const Entry& e) {
+            return e.term == "Year" && e.text == year;
+        }));
     }
 }
 
@@ -294,8 +288,8 @@ TEST(CommandLine, HelpAndManPageAgree) {
                 << "the man page has not: " << e.term << "  " << e.text;
         }
         for (const Entry& m : manShown) {
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
-                                    [&](const Entry& e) { return same(e, m); }))
+            EXPECT_TRUE(
+                std::any_of(shown.begin(), shown.end(), [&](const Entry& e) { return same(e, m); }))
                 << "the help has not: " << m.term << "  " << m.text;
         }
 

@@ -5,10 +5,18 @@
 namespace {
 
 constexpr HelpTerm organs[] = {
-    {"GI", "large intestine"}, {"E", "stomach"},     {"RP", "spleen and pancreas"},
-    {"C", "heart"},            {"IG", "small intestine"}, {"V", "bladder"},
-    {"R", "kidney"},           {"MC", "pericardium"}, {"TR", "triple burner"},
-    {"VB", "gall bladder"},    {"F", "liver"},       {"P", "lung"},
+    {"GI", "large intestine"},
+    {"E", "stomach"},
+    {"RP", "spleen and pancreas"},
+    {"C", "heart"},
+    {"IG", "small intestine"},
+    {"V", "bladder"},
+    {"R", "kidney"},
+    {"MC", "pericardium"},
+    {"TR", "triple burner"},
+    {"VB", "gall bladder"},
+    {"F", "liver"},
+    {"P", "lung"},
 };
 
 constexpr std::string_view peakDate = "the date of the organ's yearly peak, day.month";
