@@ -80,6 +80,7 @@ void startWholeRun() {
         state().hooks.nextKey = scriptedKey;
     }
     show(state().text->surface());
+    updateTitle();
     state().hooks.beforeRead = beforeRead;
     state().hooks.echo = true;
     state().hooks.textScreen = state().text.get();

@@ -140,6 +140,10 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
             closeRequested_ = false;
             return {PresenterEvent::Kind::closed, {}};
         }
+        if (interrupted_) {
+            interrupted_ = false;
+            return {PresenterEvent::Kind::interrupted, {}};
+        }
         if (wait == Wait::no) {
             return {};
         }
@@ -153,7 +157,7 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
             continue; // showing talks to the display: look at its events again
         }
         x11_watch::settle(window_);
-        if (!keys_.empty() || saveRequests_ > 0 || closeRequested_) {
+        if (!keys_.empty() || saveRequests_ > 0 || closeRequested_ || interrupted_) {
             continue;
         }
         const bool watchInput = wait == Wait::forKeyOrInput;
