@@ -198,6 +198,10 @@ void prepare(std::string_view programName) {
     sdl_video::start(programName);
 }
 
+std::string missingDisplay() {
+    return sdl_video::missingDisplay();
+}
+
 std::unique_ptr<Presenter> open(std::string_view programName, std::string_view title,
                                 std::string& why) {
     if (!sdl_video::start(programName)) {
