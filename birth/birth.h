@@ -21,6 +21,9 @@ extern double birthTimeIndex;
 extern int16_t chartYear;
 extern int16_t chartYearCycle;
 
+// The wait after a table: a line ended with Enter, the title saying so.
+void waitAfterTable();
+
 // The nineteen-day table's values, kept for the twenty-four-hour table.
 extern int16_t startDay;
 extern int16_t startMonth;

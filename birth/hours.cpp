@@ -161,5 +161,5 @@ void showHourTable() {
         }
         writeLine();
     }
-    discardLine();
+    waitAfterTable();
 }

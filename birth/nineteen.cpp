@@ -1,6 +1,7 @@
 #include "birth.h"
 #include "console/console.h"
 #include "organ.h"
+#include "program/program.h"
 
 int16_t startDay;
 int16_t startMonth;
@@ -122,5 +123,11 @@ void showNineteenDayTable() {
         }
         writeLine();
     }
+    waitAfterTable();
+}
+
+void waitAfterTable() {
+    setKeyHint("Enter: go on");
     discardLine();
+    setKeyHint("");
 }

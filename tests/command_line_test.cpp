@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -31,6 +33,15 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+// The columns a line takes on a terminal: a character each.
+std::size_t columns(const std::string& line) {
+    std::size_t count = 0;
+    for (const char c : line) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
 RunResult help(const Program& p) {
     return runProgram({p.path, "--help"}, "");
 }
@@ -45,7 +56,7 @@ TEST(CommandLine, HelpOnStandardOutput) {
         ASSERT_GT(text.size(), 20u);
         EXPECT_EQ(text[0], "Usage: " + p.name + " [--window]");
         for (const std::string& line : text) {
-            EXPECT_LE(line.size(), 79u) << line;
+            EXPECT_LE(columns(line), 79u) << line;
         }
         EXPECT_EQ(runProgram({p.path, "-h"}, "").out, r.out);
 
@@ -164,8 +175,11 @@ std::vector<Entry> entries(const std::vector<std::string>& section, bool manPage
         if (manPage ? manTerm(line, entry) : helpTerm(line, entry)) {
             result.push_back(entry);
         } else if (!result.empty()) {
+            // A word broken at its own hyphen ("twelve-year") is joined whole.
             std::string& text = result.back().text;
-            text += (text.empty() ? "" : " ") + withoutLeading(line, ' ');
+            const bool brokenWord =
+                text.size() >= 2 && text.back() == '-' && std::isalpha(text[text.size() - 2]);
+            text += (text.empty() || brokenWord ? "" : " ") + withoutLeading(line, ' ');
         }
     }
     for (Entry& e : result) {
@@ -187,6 +201,49 @@ std::set<std::string> names(const std::vector<Entry>& entries) {
     return result;
 }
 
+// The help's sections of what is shown, each a short form of the man page's
+// WHAT IS SHOWN.
+std::vector<std::string> shownHeadings(const Program& p) {
+    if (p.name == "organ-pictures") {
+        return {"Organs, by their codes on the pictures:", "What is shown:", "The panel's words:",
+                "Questions:"};
+    }
+    return {
+        "Organs, by their codes on the charts and in the tables:", "What is shown:", "Questions:"};
+}
+
+TEST(CommandLine, HelpSaysWhatIsShown) {
+    const std::vector<std::string> codes = {"GI", "E",  "RP", "C",  "IG", "V",
+                                            "R",  "MC", "TR", "VB", "F",  "P"};
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        const std::string text = help(p).out;
+        const std::vector<std::string> headings = shownHeadings(p);
+        for (const std::string& heading : headings) {
+            SCOPED_TRACE(heading);
+            const std::vector<Entry> terms = entries(section(text, heading, false), false);
+            ASSERT_FALSE(terms.empty());
+            for (const Entry& e : terms) {
+                EXPECT_NE(e.text, "") << e.term;
+            }
+        }
+        // Each organ's code, in the legend's order, with its organ.
+        std::vector<std::string> listed;
+        for (const Entry& e : entries(section(text, headings[0], false), false)) {
+            listed.push_back(e.term);
+        }
+        EXPECT_EQ(listed, codes);
+        // The year asked for follows the option that widens its range.
+        const std::string year = std::string("the year ") +
+                                 (p.name == "birth-tables" ? "charted" : "pictured") +
+                                 ", 1900 to 2020, or to 9999 with --any-year";
+        const std::vector<Entry> questions = entries(section(text, "Questions:", false), false);
+        EXPECT_TRUE(std::any_of(questions.begin(), questions.end(), [&](const Entry& e) {
+            return e.term == "Year" && e.text == year;
+        }));
+    }
+}
+
 TEST(CommandLine, HelpAndManPageAgree) {
     if (manDir.empty()) {
         GTEST_SKIP() << "no man pages in this build";
@@ -206,6 +263,35 @@ TEST(CommandLine, HelpAndManPageAgree) {
                   names(entries(section(man.out, "OPTIONS", true), true)));
         EXPECT_EQ(names(entries(section(helpText, "Environment:", false), false)),
                   names(entries(section(man.out, "ENVIRONMENT", true), true)));
+
+        // What is shown: each term of the help's short form is one of the man
+        // page's, with the same text, and each of the man page's is the help's.
+        std::vector<Entry> shown;
+        for (const std::string& heading : shownHeadings(p)) {
+            for (const Entry& e : entries(section(helpText, heading, false), false)) {
+                shown.push_back(e);
+            }
+        }
+        std::vector<Entry> manShown;
+        for (const Entry& e : entries(section(man.out, "WHAT IS SHOWN", true), true)) {
+            if (!e.text.empty()) { // not a paragraph's line
+                manShown.push_back(e);
+            }
+        }
+        ASSERT_FALSE(manShown.empty());
+        const auto same = [](const Entry& a, const Entry& b) {
+            return a.term == b.term && a.text == b.text;
+        };
+        for (const Entry& e : shown) {
+            EXPECT_TRUE(std::any_of(manShown.begin(), manShown.end(),
+                                    [&](const Entry& m) { return same(e, m); }))
+                << "the man page has not: " << e.term << "  " << e.text;
+        }
+        for (const Entry& m : manShown) {
+            EXPECT_TRUE(
+                std::any_of(shown.begin(), shown.end(), [&](const Entry& e) { return same(e, m); }))
+                << "the help has not: " << m.term << "  " << m.text;
+        }
 
         std::vector<Entry> helpCodes = entries(section(helpText, "Exit codes:", false), false);
         // The man page's section ends with a sentence of its own.

@@ -10,6 +10,7 @@
 #include "present/private/presenting.h"
 #include "present/private/whole_run.h"
 #include "system/ends.h"
+#include "system/terminal.h"
 
 void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform& platform) {
     driver_detail::DriverState& driver = driver_detail::state();
@@ -21,6 +22,16 @@ void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform
         driver_detail::startWholeRun();
         setReportScreen(driver_detail::showError);
     } else if (driver_detail::snapshotFolder().empty() && platform.prepareWindow != nullptr) {
+        // Someone at a terminal is told at once that the charts will find no
+        // display, not after answering the whole dialogue; a script's
+        // standard error stays as it is.
+        if (platform.missingDisplay != nullptr && terminal::inputIsTerminal()) {
+            if (const std::string why = platform.missingDisplay(); !why.empty()) {
+                errorLine(std::string(name) + ": " + why +
+                          ": the pictures will need one, or ORGANCLOCK_SNAPSHOTS naming a "
+                          "folder for them as PNG files");
+            }
+        }
         // The window's machinery gets ready while the user answers the
         // dialogue, so that the first chart opens at once.
         input_source::whenIdle(

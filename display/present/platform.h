@@ -15,6 +15,9 @@ struct PresentPlatform {
     // Gets the window's machinery ready ahead of need (loads SDL and starts
     // its video): done while the user answers, so that a window opens at once.
     void (*prepareWindow)(std::string_view name) = nullptr;
+    // Why no window can open, where the environment names no display (told
+    // at the start, before a chart finds it out); empty where it names one.
+    std::string (*missingDisplay)() = nullptr;
     // Opens a window presenter for the program `name`, titled `title`; nullptr
     // where none can be had, with `why` saying why.
     std::unique_ptr<Presenter> (*openWindow)(std::string_view name, std::string_view title,

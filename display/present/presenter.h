@@ -18,7 +18,8 @@ struct PresenterEvent {
         none,        // nothing (only where the caller did not wait)
         key,         // a key typed into the presenter: `key`
         inputReady,  // standard input can be read
-        closed,      // the user asked to close it (or typed Ctrl-C there)
+        closed,      // the user asked to close it
+        interrupted, // the user typed Ctrl-C there
         saveRequest, // the user asked to save the picture shown (F12)
     };
     Kind kind = Kind::none;
@@ -55,6 +56,9 @@ class Presenter {
     // whatever comes first.
     virtual PresenterEvent nextEvent(Wait wait) = 0;
     virtual void setTitle(std::string_view title) = 0;
+    // The keys the presenter serves itself, named in the title while the text
+    // screen is shown ("F12: save picture"); none by default.
+    virtual std::string_view ownKeys() const { return {}; }
     // A message of the presenter's own, in place of the title for a while.
     virtual void showMessage(std::string_view message) = 0;
     // Whether someone watches: false where nobody can answer (snapshots).

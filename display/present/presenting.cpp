@@ -38,9 +38,16 @@ void show(Surface& surface) {
 }
 
 void updateTitle() {
+    std::string keys = state().hint;
+    // On the text screen the presenter's own keys too: they work there as
+    // well, and nothing else says so.
+    const std::string_view own = state().presenter->ownKeys();
+    if (!own.empty() && state().text != nullptr && state().shown == &state().text->surface()) {
+        keys += (keys.empty() ? "" : ", ") + std::string(own);
+    }
     std::string title = state().name;
-    if (!state().hint.empty()) {
-        title += " \u2014 " + state().hint;
+    if (!keys.empty()) {
+        title += " \u2014 " + keys;
     }
     state().presenter->setTitle(title);
 }
@@ -48,13 +55,18 @@ void updateTitle() {
 namespace {
 
 // Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C,
-// unless an action of the moment says otherwise.
-void closeRequested() {
+// unless an action of the moment says otherwise. A chart's window closed
+// while the dialogue is on the terminal says so there: the run ends with no
+// other word of why.
+void closeRequested(bool interrupted) {
     if (state().closeAction != nullptr) {
         state().closeAction();
-    } else {
-        interruptProgram(SIGINT);
+        return;
     }
+    if (!interrupted && !state().wholeRun) {
+        errorLine(state().name + ": the window was closed");
+    }
+    interruptProgram(SIGINT);
 }
 
 // What the screen shows, in words: the text screen's rows, or which picture
@@ -82,8 +94,9 @@ bool serve(const PresenterEvent& event) {
         saveShownPicture();
         return true;
     }
-    if (event.kind == PresenterEvent::Kind::closed) {
-        closeRequested();
+    if (event.kind == PresenterEvent::Kind::closed ||
+        event.kind == PresenterEvent::Kind::interrupted) {
+        closeRequested(event.kind == PresenterEvent::Kind::interrupted);
         return true;
     }
     return false;

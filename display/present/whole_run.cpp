@@ -80,6 +80,7 @@ void startWholeRun() {
         state().hooks.nextKey = scriptedKey;
     }
     show(state().text->surface());
+    updateTitle();
     state().hooks.beforeRead = beforeRead;
     state().hooks.keepScreen = keepScreen;
     state().hooks.echo = true;

@@ -3,6 +3,9 @@
 // the same table as the man pages' and the README's. Pure.
 #include "program/command_line.h"
 
+#include "program/private/shown_help.h"
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <project_facts.h>
 #include <vector>
@@ -11,10 +14,15 @@ namespace {
 
 constexpr std::size_t helpWidth = 79;
 
-struct Term {
-    std::string_view term;
-    std::string_view text;
-};
+using Term = HelpTerm;
+
+// The columns a text takes on a terminal: one a character (the panel's words
+// are Cyrillic).
+std::size_t columns(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return !isUtf8Continuation(static_cast<unsigned char>(c));
+    }));
+}
 
 struct ProgramAbout {
     std::string_view name;
@@ -95,7 +103,7 @@ void appendWrapped(std::string& text, std::string_view words, std::size_t column
         std::size_t end = words.find(' ');
         std::string_view word = words.substr(0, end);
         words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
-        if (!lineStart && column + 1 + word.size() > helpWidth) {
+        if (!lineStart && column + 1 + columns(word) > helpWidth) {
             text += '\n';
             text.append(indent, ' ');
             column = indent;
@@ -106,7 +114,7 @@ void appendWrapped(std::string& text, std::string_view words, std::size_t column
             ++column;
         }
         text += word;
-        column += word.size();
+        column += columns(word);
         lineStart = false;
     }
     text += '\n';
@@ -122,13 +130,13 @@ void appendTerms(std::string& text, std::string_view heading, std::span<const Te
     text += ":\n";
     std::size_t termWidth = 0;
     for (const Term& t : terms) {
-        termWidth = std::max(termWidth, t.term.size());
+        termWidth = std::max(termWidth, columns(t.term));
     }
     const std::size_t textColumn = 2 + termWidth + 2;
     for (const Term& t : terms) {
         text += "  ";
         text += t.term;
-        text.append(textColumn - 2 - t.term.size(), ' ');
+        text.append(textColumn - 2 - columns(t.term), ' ');
         appendWrapped(text, t.text, textColumn, textColumn);
     }
 }
@@ -181,6 +189,14 @@ std::string helpText(std::string_view program) {
     text += '\n';
     appendTerms(text, "Keys in the window", windowKeys);
     text += '\n';
+    for (const HelpSection& section : shownSections(program)) {
+        appendTerms(text, section.heading, section.terms);
+        if (!section.after.empty()) {
+            text += '\n';
+            appendParagraph(text, section.after);
+        }
+        text += '\n';
+    }
     std::vector<Term> variables(std::begin(environment), std::end(environment));
     if (p.prints) {
         variables.insert(variables.end(), std::begin(printing), std::end(printing));

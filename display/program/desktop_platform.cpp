@@ -12,6 +12,7 @@ PresentPlatform installPlatform() {
     setPrintBackend(lpPrintBackend());
     PresentPlatform platform;
     platform.prepareWindow = sdl_window::prepare;
+    platform.missingDisplay = sdl_window::missingDisplay;
     platform.openWindow = sdl_window::open;
     platform.shutdownWindows = sdl_window::shutdown;
     platform.encodePicture = encodePalettePng;

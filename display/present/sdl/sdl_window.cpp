@@ -140,6 +140,10 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
             closeRequested_ = false;
             return {PresenterEvent::Kind::closed, {}};
         }
+        if (interrupted_) {
+            interrupted_ = false;
+            return {PresenterEvent::Kind::interrupted, {}};
+        }
         if (wait == Wait::no) {
             return {};
         }
@@ -153,7 +157,7 @@ PresenterEvent SdlWindow::nextEvent(Wait wait) {
             continue; // showing talks to the display: look at its events again
         }
         x11_watch::settle(window_);
-        if (!keys_.empty() || saveRequests_ > 0 || closeRequested_) {
+        if (!keys_.empty() || saveRequests_ > 0 || closeRequested_ || interrupted_) {
             continue;
         }
         const bool watchInput = wait == Wait::forKeyOrInput;
@@ -192,6 +196,10 @@ namespace sdl_window {
 
 void prepare(std::string_view programName) {
     sdl_video::start(programName);
+}
+
+std::string missingDisplay() {
+    return sdl_video::missingDisplay();
 }
 
 std::unique_ptr<Presenter> open(std::string_view programName, std::string_view title,

@@ -18,6 +18,8 @@ namespace sdl_window {
 
 // Gets SDL ready (loads it and starts its video) ahead of the first window.
 void prepare(std::string_view programName);
+// Why no window can open, where the environment names no display; else empty.
+std::string missingDisplay();
 // Opens a window; nullptr where none can be had (no display, SDL's offscreen
 // or dummy driver, any failure of SDL), `why` saying why.
 std::unique_ptr<Presenter> open(std::string_view programName, std::string_view title,

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -43,9 +45,8 @@ bool start(std::string_view programName) {
     }
     video().started = 0;
     // Without a display named there is none to open: SDL is not even loaded.
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-        std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        video().failure = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (std::string why = missingDisplay(); !why.empty()) {
+        video().failure = std::move(why);
         return false;
     }
     if (!loadSdl()) {
@@ -95,6 +96,14 @@ bool start(std::string_view programName) {
     }
     video().started = 1;
     return true;
+}
+
+std::string missingDisplay() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    return {};
 }
 
 const std::string& failure() {

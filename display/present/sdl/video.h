@@ -11,6 +11,10 @@ namespace sdl_video {
 // Loads SDL and starts its video, once: a window opens fast after it. False,
 // quietly, where no window can be had; `failure` then says why.
 bool start(std::string_view programName);
+// Where the environment names no display (none of DISPLAY, WAYLAND_DISPLAY
+// and SDL_VIDEODRIVER is set), so that no window can open: why, in words;
+// else empty. Looks at the environment only.
+std::string missingDisplay();
 const std::string& failure();
 // Ends SDL's video, at the end of the program.
 void shutdown();

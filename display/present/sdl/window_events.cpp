@@ -38,7 +38,7 @@ void SdlWindow::onKeyDown(const SDL_KeyboardEvent& event) {
         return;
     }
     if (keysym.sym == SDLK_c && (keysym.mod & KMOD_CTRL) != 0) {
-        closeRequested_ = true;
+        interrupted_ = true;
         return;
     }
     Key key{};

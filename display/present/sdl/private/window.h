@@ -34,6 +34,9 @@ class SdlWindow final : public Presenter {
     void keepKeys(bool keep) override { keys_.setKeeping(keep); }
     PresenterEvent nextEvent(Wait wait) override;
     void setTitle(std::string_view title) override;
+    std::string_view ownKeys() const override {
+        return "F12: save picture, Alt+Enter: full screen";
+    }
     void showMessage(std::string_view message) override;
 
   private:
@@ -68,6 +71,7 @@ class SdlWindow final : public Presenter {
     WindowKeys keys_;
     int saveRequests_ = 0;
     bool closeRequested_ = false;
+    bool interrupted_ = false; // Ctrl-C typed into the window
 
     ScreenRect cursorSpot_;  // where the cursor is
     ScreenRect cursorDrawn_; // where it is drawn in the window; empty when hidden there
