@@ -71,9 +71,10 @@ CommandLine takeCommandLine(std::string_view program, int argc, char** argv) {
 ProgramOptions startProgram(std::string_view name, int argc, char** argv) {
     startSystem();
     const CommandLine line = takeCommandLine(name, argc, argv);
-    // The platform sets its print back end here; where --print-to names a
-    // folder (line.options.printToFolder), the back end that saves each job
-    // as a file there takes its place, before anything is printed.
+    // The platform's binding sets its print back end. A --print-to folder
+    // (line.options.printToFolder, checked above) is for the back end that
+    // saves each job as a file there, set here in its place, after the
+    // binding and before anything is printed.
     const PresentPlatform platform = installPlatform();
     startPresenting(name, line.wholeRun, platform);
     return line.options;
