@@ -5,9 +5,16 @@
 
 #include "activity.h"
 #include "printer/printer.h"
+#include "program/program.h"
 
 #include <cstdint>
 #include <string>
+
+// The run's options: the last year a year question takes (2020, or 9999
+// with --any-year), and whether an answer that is no well-formed number is
+// asked again (--ask-again) rather than ending the run.
+extern int16_t lastYear;
+extern bool askAgain;
 
 // Set once by the birth data entry, only read afterwards.
 extern int16_t birthYear;
@@ -62,6 +69,15 @@ void moveSelectedOrgan();
 
 // The person's inputs to the activity formulas.
 ActivityInputs personInputs();
+
+// Takes the options of the run from the command line.
+void takeOptions(const ProgramOptions& options);
+// Number answers read into `value`: false where the answer is no well-formed
+// number, which only askAgain lets through (else it ends the run). The
+// second discards the rest of the line; the time may then be H:MM or H,MM.
+bool readAnswer(int16_t& value);
+bool readAnswerAndLine(int16_t& value);
+bool readTimeAnswer(double& value);
 
 void enterBirthData();
 void enterDate(int16_t& day, int16_t& month);

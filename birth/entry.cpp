@@ -3,7 +3,11 @@
 #include "organ.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
+int16_t lastYear = usualLastYear;
+bool askAgain = false;
 int16_t birthYear;
 int16_t birthDay;
 int16_t birthMonth;
@@ -15,16 +19,54 @@ double birthTimeIndex;
 int16_t chartYear;
 int16_t chartYearCycle;
 
+void takeOptions(const ProgramOptions& options) {
+    lastYear = static_cast<int16_t>(options.anyYear ? widestLastYear : usualLastYear);
+    askAgain = options.askAgain;
+}
+
 namespace {
 
-constexpr const char* yearMessage =
-    "  Thise is mistake! Please input correct number from 1900 to 2020.";
+template <typename Value> bool answered(const std::optional<Value>& answer, Value& value) {
+    if (answer) {
+        value = *answer;
+    }
+    return answer.has_value();
+}
+
+void writeYearMessage() {
+    writeLine("  Thise is mistake! Please input correct number from 1900 to " +
+              std::to_string(lastYear) + ".");
+}
 
 bool yearInRange(int16_t year) {
     return year >= firstYear && year <= lastYear;
 }
 
 } // namespace
+
+bool readAnswer(int16_t& value) {
+    if (!askAgain) {
+        value = readNumber();
+        return true;
+    }
+    return answered(tryReadNumber(), value);
+}
+
+bool readAnswerAndLine(int16_t& value) {
+    if (!askAgain) {
+        value = readNumberAndLine();
+        return true;
+    }
+    return answered(tryReadNumberAndLine(), value);
+}
+
+bool readTimeAnswer(double& value) {
+    if (!askAgain) {
+        value = readReal();
+        return true;
+    }
+    return answered(tryReadReal(true), value);
+}
 
 ActivityInputs personInputs() {
     return {chartYearCycle, birthDayOfYear, birthYearCycle};
@@ -37,25 +79,22 @@ void enterBirthData() {
 
     for (;;) {
         writeText("  Year of Birth = ");
-        birthYear = readNumber();
-        if (yearInRange(birthYear)) {
+        if (readAnswer(birthYear) && yearInRange(birthYear)) {
             birthYearCycle = yearCycle(birthYear);
             break;
         }
-        writeLine(yearMessage);
+        writeYearMessage();
     }
     for (;;) {
         writeText("   Day of Birth = ");
-        birthDay = readNumber();
-        if (birthDay >= 1 && birthDay <= 31) {
+        if (readAnswer(birthDay) && birthDay >= 1 && birthDay <= 31) {
             break;
         }
         writeLine("   Thise is mistake! Please input correct number from 1 to 31.");
     }
     for (;;) {
         writeText(" Month of Birth = ");
-        birthMonth = readNumberAndLine();
-        if (birthMonth >= 1 && birthMonth <= 12) {
+        if (readAnswerAndLine(birthMonth) && birthMonth >= 1 && birthMonth <= 12) {
             break;
         }
         writeLine("    Thise is Mistake! Please input correct number from 1 to 12.");
@@ -66,14 +105,16 @@ void enterBirthData() {
         writeLine("  Please input time of your birth as follows: 21 hour 33 minute - \" 21.33 \"");
         writeLine("    If You don\"t know the time of your birth, please input \"0\".");
         writeText("   Hour of Birth = ");
-        double birthTime = readReal();
-        // The digits after the point are minutes: 21.5 is 21 hours 50 minutes.
-        double hour = std::trunc(birthTime);
-        double minute = std::round((birthTime - hour) * 100);
-        if (birthTime >= 0 && hour <= 23 && minute <= 59) {
-            birthHour = static_cast<int16_t>(hour);
-            birthMinute = static_cast<int16_t>(minute);
-            break;
+        double birthTime = 0;
+        if (readTimeAnswer(birthTime)) {
+            // The digits after the point are minutes: 21.5 is 21 hours 50 minutes.
+            double hour = std::trunc(birthTime);
+            double minute = std::round((birthTime - hour) * 100);
+            if (birthTime >= 0 && hour <= 23 && minute <= 59) {
+                birthHour = static_cast<int16_t>(hour);
+                birthMinute = static_cast<int16_t>(minute);
+                break;
+            }
         }
         writeLine("   Thise is mistake! Please input correct number from 00.00 to 23.59.");
     }
@@ -81,11 +122,10 @@ void enterBirthData() {
 
     for (;;) {
         writeText("Year  = ");
-        chartYear = readNumber();
-        if (yearInRange(chartYear)) {
+        if (readAnswer(chartYear) && yearInRange(chartYear)) {
             chartYearCycle = yearCycle(chartYear);
             break;
         }
-        writeLine(yearMessage);
+        writeYearMessage();
     }
 }

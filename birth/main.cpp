@@ -3,7 +3,7 @@
 #include "program/program.h"
 
 int main(int argc, char** argv) {
-    startProgram("birth-tables", argc, argv);
+    takeOptions(startProgram("birth-tables", argc, argv));
     enterBirthData();
     showYearChart();
     showNineteenDayTable();

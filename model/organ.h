@@ -25,9 +25,13 @@ const OrganRecord& organAtPosition(int position);
 const OrganRecord& organByPhase(int phaseIndex);
 const OrganRecord& organByLegend(int legendPosition);
 
-// The year range both programs accept.
+// The years the programs accept: firstYear to usualLastYear, or with their
+// widest range firstYear to widestLastYear. Every rule below holds over the
+// widest range within 16 bits, and its years have four digits, the cycle
+// start of the last one (9988) and the years of its cycle included.
 inline constexpr int firstYear = 1900;
-inline constexpr int lastYear = 2020;
+inline constexpr int usualLastYear = 2020;
+inline constexpr int widestLastYear = 9999;
 
 bool isLeapYear(int16_t year);
 // Day number 1..366 of a date; the day is counted on from the first of the month

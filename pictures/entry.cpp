@@ -4,7 +4,11 @@
 #include "screen/graph.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
+int16_t lastYear = usualLastYear;
+bool askAgain = false;
 int16_t chartYear;
 int16_t wheelIndex;
 std::array<int, 12> organColour;
@@ -12,6 +16,29 @@ std::array<int, 12> organColour;
 int roundToEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
+
+void takeOptions(const ProgramOptions& options) {
+    lastYear = static_cast<int16_t>(options.anyYear ? widestLastYear : usualLastYear);
+    askAgain = options.askAgain;
+}
+
+namespace {
+
+// Reads a number answer into `value`; false where it is no well-formed
+// number, which only askAgain lets through: else it ends the run.
+bool readAnswer(int16_t& value) {
+    if (!askAgain) {
+        value = readNumber();
+        return true;
+    }
+    const std::optional<int16_t> answer = tryReadNumber();
+    if (answer) {
+        value = *answer;
+    }
+    return answer.has_value();
+}
+
+} // namespace
 
 void enterChartYear() {
     writeLine("                 This operation may to give ");
@@ -21,11 +48,11 @@ void enterChartYear() {
     writeLine();
     for (;;) {
         writeText("Year  = ");
-        chartYear = readNumber();
-        if (chartYear >= firstYear && chartYear <= lastYear) {
+        if (readAnswer(chartYear) && chartYear >= firstYear && chartYear <= lastYear) {
             break;
         }
-        writeLine("  Thise is mistake! Please input correct number from 1900 to 2020.");
+        writeLine("  Thise is mistake! Please input correct number from 1900 to " +
+                  std::to_string(lastYear) + ".");
     }
 
     // The year's organ on the wheel: its legend position, with GI as 12.

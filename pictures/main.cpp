@@ -3,7 +3,7 @@
 #include "screen/graph.h"
 
 int main(int argc, char** argv) {
-    startProgram("organ-pictures", argc, argv);
+    takeOptions(startProgram("organ-pictures", argc, argv));
     enterChartYear();
     enterGraphics();
     drawPictureFrame();

@@ -4,11 +4,18 @@
 // the organs are counted in legend order (GI first, P last).
 #pragma once
 
+#include "program/program.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-// The year entered, 1900..2020 once accepted.
+// The run's options: the last year the year question takes (2020, or 9999
+// with --any-year), and whether an answer that is no well-formed number is
+// asked again (--ask-again) rather than ending the run.
+extern int16_t lastYear;
+extern bool askAgain;
+// The year entered, 1900..lastYear once accepted.
 extern int16_t chartYear;
 // First the wheel position of the year's organ, 1..12 (GI as 12); after every
 // pass of the selection loop the legend position 0..11 of the highlighted organ.
@@ -25,6 +32,8 @@ extern std::string yearText;
 // The organ colours in legend order.
 extern std::array<int, 12> organColour;
 
+// Takes the options of the run from the command line.
+void takeOptions(const ProgramOptions& options);
 // The introduction and the year entry; derives wheelIndex and fills organColour.
 void enterChartYear();
 

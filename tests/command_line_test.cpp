@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +57,9 @@ TEST(CommandLine, HelpOnStandardOutput) {
         EXPECT_EQ(r.err, "");
         std::vector<std::string> text = lines(r.out);
         ASSERT_GT(text.size(), 20u);
-        EXPECT_EQ(text[0], "Usage: " + p.name + " [--window]");
+        EXPECT_EQ(text[0], "Usage: " + p.name + " [--window] [--any-year] [--ask-again]" +
+                               (p.name == "birth-tables" ? " [--print-to=FOLDER]" : ""));
+        EXPECT_EQ(text[1], "       " + p.name + " --help | --version");
         for (const std::string& line : text) {
             EXPECT_LE(columns(line), 79u) << line;
         }
@@ -79,8 +84,9 @@ TEST(CommandLine, Version) {
 }
 
 TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
-    const std::vector<std::vector<std::string>> arguments = {
-        {"--bogus"}, {"--window", "--bogus"}, {"1950"}, {"--bogus", "--help"}, {"-"}};
+    const std::vector<std::vector<std::string>> arguments = {{"--bogus"}, {"--window", "--bogus"},
+                                                             {"1950"},    {"--bogus", "--help"},
+                                                             {"-"},       {"--any-year=1"}};
     for (const Program& p : programs) {
         for (const auto& args : arguments) {
             SCOPED_TRACE(p.name + " " + args[0]);
@@ -94,6 +100,127 @@ TEST(CommandLine, UnknownArgumentsEndWithExitCode2) {
             EXPECT_EQ(r.err,
                       p.name + ": unknown argument '" + bad + "'; see '" + p.name + " --help'\n");
         }
+    }
+}
+
+TEST(CommandLine, OrganPicturesPrintsNothing) {
+    // There --print-to is an unknown argument, whatever follows it.
+    const Program& p = programs[1];
+    TempDir folder;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--print-to=" + folder.path},
+          std::vector<std::string>{"--print-to", folder.path}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> argv = {p.path};
+        argv.insert(argv.end(), args.begin(), args.end());
+        RunResult r = runProgram(argv, "1990\n");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "organ-pictures: unknown argument '" + args[0] +
+                             "'; see 'organ-pictures --help'\n");
+    }
+}
+
+// A folder that cannot take files, for root too: a read-only file system.
+struct ReadOnlyFolder {
+    TempDir folder;
+    bool mounted = false;
+    ReadOnlyFolder() {
+        if (::geteuid() == 0) {
+            mounted = ::mount("tmpfs", folder.path.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+        } else {
+            mounted = ::chmod(folder.path.c_str(), 0500) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (::geteuid() == 0) {
+            ::umount(folder.path.c_str());
+        } else {
+            ::chmod(folder.path.c_str(), 0700);
+        }
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+};
+
+TEST(CommandLine, PrintToNeedsAWritableFolder) {
+    const Program& p = programs[0];
+    TempDir work;
+    const std::string file = work.path + "/a-file";
+    writeFile(file, "not a folder");
+    ReadOnlyFolder readOnly;
+    ASSERT_TRUE(readOnly.mounted) << "no read-only folder to try";
+    const std::string unwritable = ::geteuid() == 0 ? "Read-only file system" : "Permission denied";
+    const std::string noFolder = "birth-tables: --print-to needs a folder, as in "
+                                 "--print-to=FOLDER; see 'birth-tables --help'\n";
+    auto cannot = [](const std::string& folder, const std::string& reason) {
+        return "birth-tables: --print-to: cannot save the tables in '" + folder + "': " + reason +
+               "\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"no value", {"--print-to"}, noFolder},
+        {"no value after --window", {"--window", "--print-to"}, noFolder},
+        {"an empty value", {"--print-to="}, noFolder},
+        {"an empty second word", {"--print-to", ""}, noFolder},
+        {"a missing folder",
+         {"--print-to=" + work.path + "/missing"},
+         cannot(work.path + "/missing", "No such file or directory")},
+        {"a file", {"--print-to", file}, cannot(file, "Not a directory")},
+        {"a folder under a file",
+         {"--print-to=" + file + "/x"},
+         cannot(file + "/x", "Not a directory")},
+        {"a folder that cannot be written",
+         {"--print-to=" + readOnly.folder.path},
+         cannot(readOnly.folder.path, unwritable)},
+        // The last one counts, good or bad.
+        {"a good folder, then a missing one",
+         {"--print-to=" + work.path, "--print-to=" + work.path + "/missing"},
+         cannot(work.path + "/missing", "No such file or directory")},
+        // With --window too the line goes to standard error, before any window.
+        {"a missing folder with --window",
+         {"--window", "--print-to=" + work.path + "/missing"},
+         cannot(work.path + "/missing", "No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = {p.path};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        // An answer waits on standard input: the dialogue does not start.
+        RunResult r = runProgram(argv, "1950\n");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+    // --help and --version still come first.
+    EXPECT_EQ(runProgram({p.path, "--print-to=" + work.path + "/missing", "--help"}, "").exitCode,
+              0);
+    EXPECT_EQ(runProgram({p.path, "--version", "--print-to"}, "").exitCode, 0);
+}
+
+TEST(CommandLine, PrintToAWritableFolderStartsTheDialogue) {
+    // A folder given as one word or two, or first missing and then good: the
+    // dialogue starts (and here the input ends at its first question).
+    const Program& p = programs[0];
+    TempDir folder;
+    const std::vector<std::vector<std::string>> arguments = {
+        {"--print-to=" + folder.path},
+        {"--print-to", folder.path},
+        {"--print-to=" + folder.path + "/missing", "--print-to", folder.path},
+        {"--print-to=."},
+    };
+    for (const auto& args : arguments) {
+        SCOPED_TRACE(args.back());
+        std::vector<std::string> argv = {p.path};
+        argv.insert(argv.end(), args.begin(), args.end());
+        RunResult r = runProgram(argv, "");
+        EXPECT_EQ(r.exitCode, 100);
+        EXPECT_EQ(r.err.substr(0, 18), "Runtime error 100\n");
+        EXPECT_NE(r.out.find("  Year of Birth = "), std::string::npos) << r.out;
     }
 }
 

@@ -8,7 +8,9 @@
 #include "png_encoder.h"
 #include "present/snapshots.h"
 
-PresentPlatform installPlatform() {
+// The page's programs are started without options that choose a printer.
+PresentPlatform installPlatform(std::string_view /*programName*/,
+                                const ProgramOptions& /*options*/) {
     setPrintBackend(downloadPrintBackend());
     PresentPlatform platform;
     platform.openWindow = canvas::open;

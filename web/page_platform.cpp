@@ -6,7 +6,9 @@
 #include "download_printer.h"
 #include "png_encoder.h"
 
-PresentPlatform installPlatform() {
+// The page's programs are started without options that choose a printer.
+PresentPlatform installPlatform(std::string_view /*programName*/,
+                                const ProgramOptions& /*options*/) {
     setPrintBackend(downloadPrintBackend());
     PresentPlatform platform;
     platform.openWindow = canvas::open;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 inline const std::string birthTables = BIRTH_TABLES;
 
@@ -131,7 +132,12 @@ struct StandInPrinter {
         options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
     }
     StandInPrinter() : StandInPrinter("") { client.replace(fakeLp(jobs.path, work.path)); }
-    RunResult run(const std::string& input) { return runProgram({birthTables}, input, options); }
+    // `arguments` after the program's name.
+    RunResult run(const std::string& input, const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> argv = {birthTables};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return runProgram(argv, input, options);
+    }
     // Job n, counted from 1.
     std::string job(int n = 1) const { return readFile(jobs.path + "/job-" + std::to_string(n)); }
 };

@@ -3,6 +3,7 @@
 #include "activity_oracle.h"
 #include "birth_test_support.h"
 #include "headless_run.h"
+#include "year_chart_check.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,9 @@
 
 namespace {
 
-constexpr int phaseColour[12] = {10, 11, 3, 5, 13, 12, 4, 6, 14, 15, 7, 2};
-
 // y of organ k's point on day d of the year chart, for the typical person.
 int yearPointY(int k, int d) {
     return activity_oracle::yearChartY(k, d, activity_oracle::typicalPerson);
-}
-
-// The grid inside the year chart's frame (x 26..394, y 9..308).
-bool isYearGrid(int x, int y) {
-    bool vertical = x >= 57 && x <= 367 && (x - 26) % 31 == 0 && y >= 10;
-    bool horizontal = y >= 40 && y <= 280 && (310 - y) % 30 == 0;
-    bool tick = x >= 26 && (x - 26) % 31 == 0 && x <= 367 && y >= 307;
-    return vertical || horizontal || tick;
 }
 
 std::unique_ptr<HeadlessRun> runCharts(const std::string& input) {
@@ -34,40 +25,13 @@ const std::string right = "\x1b[C", left = "\x1b[D", esc = "\x1b";
 // The table and the 24-hour part, after the year chart's keys.
 const std::string afterTheYearChart = tableAnswers("Name", "Family", "n") + hourRun;
 
-// Checks the year chart's plot area: each pixel is the expected one.
-void expectPlotArea(const Snapshot& s, const std::function<int(int, int)>& expected) {
-    int wrong = 0;
-    for (int y = 9; y <= 308; ++y) {
-        for (int x = 26; x <= 394; ++x) {
-            if (s.at(x, y) != expected(x, y) && ++wrong <= 5) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << s.at(x, y)
-                              << ", expected " << expected(x, y);
-            }
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-}
-
 } // namespace
 
 TEST(YearChart, FullChartHasEveryCurvePointAndNothingElse) {
     auto chart = runCharts(tableInput("Name", "Family", "n"));
     ASSERT_EQ(chart->result.exitCode, 0) << chart->result.err;
     Snapshot s = chart->shot(1); // at the first key read
-    // The points, the organ with the higher phase index drawn last.
-    std::vector<int> expected(640 * 480, -1);
-    for (int d = 1; d <= 365; ++d) {
-        for (int k = 0; k < 12; ++k) {
-            int y = yearPointY(k, d);
-            ASSERT_GE(y, 9);
-            ASSERT_LE(y, 276);
-            expected[static_cast<std::size_t>(y * 640 + 26 + d)] = phaseColour[k];
-        }
-    }
-    expectPlotArea(s, [&](int x, int y) {
-        int e = expected[static_cast<std::size_t>(y * 640 + x)];
-        return e >= 0 ? e : isYearGrid(x, y) ? 8 : 0;
-    });
+    expectFullYearChart(s, activity_oracle::typicalPerson);
     // The frame, a legend line, a percent label and the label strip.
     EXPECT_EQ(s.at(25, 8), 8);
     EXPECT_EQ(s.at(395, 309), 8);

@@ -263,8 +263,6 @@ TEST(PrintService, TheRealLpsReasonWithoutAPrintService) {
 
 namespace {
 
-inline const std::string printingTo = BIRTH_TABLES_PRINTING_TO;
-
 // A time zone of fixed offset that needs no time zone data: UTC+05:45.
 constexpr const char* nepalTime = "XYZ-05:45";
 constexpr std::time_t nepalOffsetSeconds = 5 * 3600 + 45 * 60;
@@ -310,7 +308,7 @@ TEST(PrintTo, EachTableIsAFileOfWhatLpWouldHaveBeenGiven) {
         Child child(
             [mask, &folder] {
                 ::umask(mask);
-                execProgram({printingTo, folder.path});
+                execProgram({birthTables, "--print-to=" + folder.path});
             },
             options);
         const RunResult r = child.finish(input);
@@ -333,14 +331,18 @@ TEST(PrintTo, EachTableIsAFileOfWhatLpWouldHaveBeenGiven) {
 }
 
 TEST(PrintTo, AFolderThatCannotTakeATableIsRuntimeError160) {
-    // The folder gone by the time the table is handed over: the report names
-    // the file and why, one line.
+    // The folder there at the start, gone by the time the table is handed
+    // over: the report names the file and why, one line.
     TempDir parent, snapshots;
     const std::string folder = parent.path + "/gone";
+    std::filesystem::create_directory(folder);
     RunOptions options;
     options.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
-    const RunResult r =
-        runProgram({printingTo, folder}, tableInput("Name", "Family", "P"), options);
+    Child program([&folder] { execProgram({birthTables, "--print-to=" + folder}); }, options);
+    ASSERT_TRUE(program.send(typicalEntry + yearChartKeys + "1\n1\nName\nFamily\n"));
+    ASSERT_TRUE(program.waitFor("Print (P) "));
+    std::filesystem::remove(folder);
+    const RunResult r = program.finish("P\n\n" + hourRun);
     EXPECT_EQ(r.exitCode, 160);
     const std::string start = "Runtime error 160\nthe printed table cannot be saved as " + folder +
                               "/birth-tables-19-days-";

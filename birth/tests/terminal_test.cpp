@@ -17,8 +17,15 @@ struct Terminal {
     TempDir snapshots;
     Child child;
 
-    explicit Terminal(RunOptions base = {})
-        : child([] { execProgram({birthTables}); }, options(snapshots, std::move(base))) {}
+    // `arguments` after the program's name.
+    explicit Terminal(RunOptions base = {}, std::vector<std::string> arguments = {})
+        : child(
+              [arguments] {
+                  std::vector<std::string> argv = {birthTables};
+                  argv.insert(argv.end(), arguments.begin(), arguments.end());
+                  execProgram(argv);
+              },
+              options(snapshots, std::move(base))) {}
     static RunOptions options(const TempDir& snapshots, RunOptions o) {
         o.terminal = true;
         o.env["ORGANCLOCK_SNAPSHOTS"] = snapshots.path;
@@ -165,4 +172,37 @@ TEST(Terminal, ASequenceTypedIntoALineIsDroppedFromIt) {
     t.type("\n" + hourRun);
     EXPECT_EQ(t.exitCode(), 0) << t.screen();
     EXPECT_EQ(lp.job().substr(0, 27), "Name: Anna\r\nFamily: Smith\r\n");
+}
+
+TEST(Terminal, OptionsOfTheRun) {
+    // Typed at a real terminal with --any-year and --ask-again: a time of
+    // birth mistyped, asked again with its instructions, then typed as H:MM;
+    // the year 2026 charted.
+    Terminal t({}, {"--any-year", "--ask-again"});
+    ASSERT_TRUE(t.waitFor("Year of Birth = "));
+    for (const char* answer : {"1950", "1", "1"}) {
+        t.type(std::string(answer) + "\n");
+    }
+    ASSERT_TRUE(t.waitFor("Hour of Birth = ")) << t.screen();
+    t.type("21:5\n");
+    // The message, then both instruction lines and the prompt again.
+    ASSERT_TRUE(t.waitFor("21:5\r\n   Thise is mistake! Please input correct number from 00.00 "
+                          "to 23.59.\r\n  Please input time of your birth as follows: 21 hour "
+                          "33 minute - \" 21.33 \"\r\n    If You don\"t know the time of your "
+                          "birth, please input \"0\".\r\n   Hour of Birth = "))
+        << t.screen();
+    t.type("21:33\n");
+    ASSERT_TRUE(t.waitFor("Year  = ")) << t.screen();
+    t.type("10000\n");
+    ASSERT_TRUE(t.waitFor("from 1900 to 9999.\r\nYear  = ")) << t.screen();
+    t.type("2026\n");
+    ASSERT_TRUE(t.inKeyMode()) << t.screen();
+    t.type("x\x1b");
+    t.type("z");
+    ASSERT_TRUE(t.waitFor("   Day   = ")) << t.screen();
+    t.type("1\n1\nName\nFamily\nn\n");
+    EXPECT_TRUE(t.waitFor("  Time of Birthday: 21.33 H/min    1.1.1950")) << t.screen();
+    EXPECT_TRUE(t.waitFor("from 1.1.2026")) << t.screen();
+    t.type("\n" + hourRun);
+    EXPECT_EQ(t.exitCode(), 0) << t.screen();
 }

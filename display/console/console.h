@@ -12,6 +12,7 @@
 #include "system/ends.h" // the ends of the program
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,15 @@ void flushConsole();
 int16_t readNumber();        // rest of the line stays pending
 int16_t readNumberAndLine(); // then discards the rest of the line
 double readReal();           // rest of the line stays pending
+// The same number reads for a program that asks again after a malformed
+// answer: where the answer is not a well-formed number (an integer beyond 32
+// bits, a real beyond the largest one included) they take it with the rest of
+// its line and give none, where the reads above end the program with 106.
+// With `clockTime` the real may also be a time of day written H:MM or H,MM
+// (exactly two digits after the mark), read as H.MM.
+std::optional<int16_t> tryReadNumber();
+std::optional<int16_t> tryReadNumberAndLine();
+std::optional<double> tryReadReal(bool clockTime);
 // The characters up to the line end, which stays pending; the first `maxChars`
 // are kept (a UTF-8 character is counted whole, never cut: a lead byte and the
 // continuation bytes it announces; any other byte counts as one).

@@ -209,6 +209,33 @@ double readReal() {
     return *value;
 }
 
+std::optional<int16_t> tryReadNumber() {
+    beginRead();
+    const std::optional<int16_t> value = nextToken().integer();
+    if (!value) {
+        endLine();
+    }
+    return value;
+}
+
+std::optional<int16_t> tryReadNumberAndLine() {
+    const std::optional<int16_t> value = tryReadNumber();
+    if (value) {
+        endLine();
+    }
+    return value;
+}
+
+std::optional<double> tryReadReal(bool clockTime) {
+    beginRead();
+    bool outOfRange = false;
+    const std::optional<double> value = nextToken().real(outOfRange, clockTime);
+    if (!value) {
+        endLine();
+    }
+    return value;
+}
+
 std::string readText(std::size_t maxChars) {
     beginLineRead();
     // The first maxChars characters are kept, a UTF-8 character whole: its

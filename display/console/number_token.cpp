@@ -16,8 +16,9 @@ void NumberToken::add(char c) {
         negative = c == '-';
         return;
     }
-    if (c == '.' && !hasPoint) {
+    if ((c == '.' || c == ':' || c == ',') && !hasPoint) {
         hasPoint = true;
+        mark = c;
         return;
     }
     if (c < '0' || c > '9') {
@@ -50,9 +51,12 @@ std::optional<int16_t> NumberToken::integer() const {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFFu));
 }
 
-std::optional<double> NumberToken::real(bool& outOfRange) const {
+std::optional<double> NumberToken::real(bool& outOfRange, bool clockTime) const {
     outOfRange = false;
     if (!wellFormed || !hasWhole || (hasPoint && fraction.empty())) {
+        return std::nullopt;
+    }
+    if (hasPoint && mark != '.' && !(clockTime && fraction.size() == 2)) {
         return std::nullopt;
     }
     std::string digits = whole.empty() ? "0" : whole;

@@ -68,13 +68,32 @@ constexpr ProgramAbout programs[] = {
      picturesKeys, false},
 };
 
-constexpr Term options[] = {
-    {"--window", "the whole run in one window: the dialogue on a text screen of 80 by 30, "
-                 "then the pictures, all keys typed into the window; nothing is written to "
-                 "the terminal"},
-    {"-h, --help", "show this help and end"},
-    {"--version", "show the program's name and version and end"},
+// An option and the programs that take it.
+struct Option {
+    enum class Of { both, birthTables, organPictures };
+    Of of;
+    Term term;
 };
+
+constexpr Option options[] = {
+    {Option::Of::both,
+     {"--window", "the whole run in one window: the dialogue on a text screen of 80 by 30, "
+                  "then the pictures, all keys typed into the window; nothing is written to "
+                  "the terminal"}},
+    {Option::Of::both, {"--any-year", "every year question takes 1900 to 9999, not 1900 to 2020"}},
+    {Option::Of::birthTables,
+     {"--ask-again", "ask again after a mistyped number; the time also as H:MM"}},
+    {Option::Of::organPictures, {"--ask-again", "ask again after a mistyped number"}},
+    {Option::Of::birthTables,
+     {"--print-to=FOLDER", "save each printed table in FOLDER as a text file"}},
+    {Option::Of::both, {"-h, --help", "show this help and end"}},
+    {Option::Of::both, {"--version", "show the program's name and version and end"}},
+};
+
+constexpr std::string_view printTo = "--print-to";
+
+// At most this many characters of a folder's name in a line on standard error.
+constexpr std::size_t shownFolderChars = 200;
 
 constexpr Term windowKeys[] = {
     {"F12", "saves the screen shown as a PNG picture"},
@@ -152,11 +171,37 @@ const ProgramAbout& about(std::string_view program) {
 
 } // namespace
 
-CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+CommandLine parseCommandLine(std::string_view program,
+                             std::span<const std::string_view> arguments) {
+    const bool prints = about(program).prints;
     CommandLine line;
-    for (std::string_view argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (argument == "--window") {
             line.wholeRun = true;
+            continue;
+        }
+        if (argument == "--any-year") {
+            line.options.anyYear = true;
+            continue;
+        }
+        if (argument == "--ask-again") {
+            line.options.askAgain = true;
+            continue;
+        }
+        if (prints && argument.starts_with(printTo) &&
+            (argument.size() == printTo.size() || argument[printTo.size()] == '=')) {
+            std::string_view folder;
+            if (argument.size() > printTo.size()) {
+                folder = argument.substr(printTo.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                folder = arguments[++i];
+            }
+            if (folder.empty()) {
+                line.action = CommandLine::Action::noFolder;
+                break;
+            }
+            line.options.printToFolder = std::string(folder);
             continue;
         }
         if (argument == "--help" || argument == "-h") {
@@ -175,7 +220,11 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
 std::string helpText(std::string_view program) {
     const ProgramAbout& p = about(program);
     std::string text;
-    text.append("Usage: ").append(program).append(" [--window]\n");
+    text.append("Usage: ").append(program).append(" [--window] [--any-year] [--ask-again]");
+    if (p.prints) {
+        text.append(" [--print-to=FOLDER]");
+    }
+    text += '\n';
     text.append("       ").append(program).append(" --help | --version\n\n");
     appendParagraph(text, p.description);
     text += '\n';
@@ -183,7 +232,14 @@ std::string helpText(std::string_view program) {
     text += '\n';
     appendParagraph(text, ways);
     text += '\n';
-    appendTerms(text, "Options", options);
+    const Option::Of mine = p.prints ? Option::Of::birthTables : Option::Of::organPictures;
+    std::vector<Term> itsOptions;
+    for (const Option& o : options) {
+        if (o.of == Option::Of::both || o.of == mine) {
+            itsOptions.push_back(o.term);
+        }
+    }
+    appendTerms(text, "Options", itsOptions);
     text += '\n';
     appendTerms(text, "Keys on the pictures", p.keys);
     text += '\n';
@@ -220,4 +276,20 @@ std::string versionText(std::string_view program) {
 std::string badArgumentText(std::string_view program, std::string_view argument) {
     return std::string(program) + ": unknown argument '" + std::string(argument) + "'; see '" +
            std::string(program) + " --help'\n";
+}
+
+std::string noFolderText(std::string_view program) {
+    return std::string(program) + ": " + std::string(printTo) + " needs a folder, as in " +
+           std::string(printTo) + "=FOLDER; see '" + std::string(program) + " --help'\n";
+}
+
+std::string unusableFolderText(std::string_view program, std::string_view folder,
+                               std::string_view reason) {
+    std::size_t used = 0;
+    std::string shown = printableUtf8(folder, shownFolderChars, std::string_view::npos, &used);
+    if (used < folder.size()) {
+        shown += "...";
+    }
+    return std::string(program) + ": " + std::string(printTo) + ": cannot save the tables in '" +
+           shown + "': " + std::string(reason) + "\n";
 }

@@ -7,9 +7,14 @@
 #include "present/sdl/sdl_window.h"
 #include "present/snapshots.h"
 #include "printer/backend.h"
+#include "printer/folder_backend.h"
 
-PresentPlatform installPlatform() {
-    setPrintBackend(lpPrintBackend());
+PresentPlatform installPlatform(std::string_view programName, const ProgramOptions& options) {
+    if (options.printToFolder) {
+        setPrintBackend(folderPrintBackend(programName, *options.printToFolder));
+    } else {
+        setPrintBackend(lpPrintBackend());
+    }
     PresentPlatform platform;
     platform.prepareWindow = sdl_window::prepare;
     platform.missingDisplay = sdl_window::missingDisplay;

@@ -7,5 +7,10 @@
 
 #include "present/platform.h"
 
-// Sets the print back end and returns what the presenters' driver needs.
-PresentPlatform installPlatform();
+#include "program/program.h"
+
+#include <string_view>
+
+// Sets the print back end (on the desktop, the folder of --print-to where
+// the options name one) and returns what the presenters' driver needs.
+PresentPlatform installPlatform(std::string_view programName, const ProgramOptions& options);

@@ -11,11 +11,28 @@
 
 #include "present/key_hint.h" // setKeyHint
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+// What the command line asks of the program's dialogue and tables. Each
+// changes nothing unless given.
+struct ProgramOptions {
+    // --any-year: every year question takes 1900 to 9999, not 1900 to 2020.
+    bool anyYear = false;
+    // --ask-again: an answer that is not a well-formed number is taken as
+    // one out of range (its question's message, the question again), not as
+    // the end of the run; the time of birth may also be typed H:MM or H,MM.
+    bool askAgain = false;
+    // --print-to=FOLDER (birth-tables only): a folder that was writable at
+    // the start, where the printed tables are saved as files.
+    std::optional<std::string> printToFolder;
+};
+
 // Call first: the program's name (window title, saved pictures) and its
-// command line (program/command_line.h: --help, --version and an unknown
-// argument end the program at once). Where --window is given and no window
-// can be opened, the program ends at once with exit code 1 and a line saying
-// why.
-void startProgram(std::string_view name, int argc, char** argv);
+// command line (program/command_line.h: --help, --version, an unknown
+// argument and a --print-to without a writable folder end the program at
+// once). Where --window is given and no window can be opened, the program
+// ends at once with exit code 1 and a line saying why. Returns the options
+// the program itself carries out.
+ProgramOptions startProgram(std::string_view name, int argc, char** argv);

@@ -17,8 +17,9 @@ struct NumberToken {
     std::string quoted; // its first keptBytes bytes, for the report
     std::size_t length = 0;
     bool negative = false;
-    bool hasPoint = false;
-    bool wellFormed = true; // so far: a sign, digits, at most one point
+    bool hasPoint = false;  // a point, or a clock time's mark (':' or ',')
+    char mark = 0;          // the point's character: '.', ':' or ','
+    bool wellFormed = true; // so far: a sign, digits, at most one point or mark
     std::string whole;      // digits before the point, without leading zeros
     bool hasWhole = false;  // a digit before the point, zeros included
     std::string fraction;   // digits after the point, the first keptDigits
@@ -30,7 +31,9 @@ struct NumberToken {
     std::optional<int16_t> integer() const;
     // The token as a real answer; none where it is no well-formed number,
     // `outOfRange` set where it is one beyond the largest finite double.
-    std::optional<double> real(bool& outOfRange) const;
+    // With `clockTime` a time of day written H:MM or H,MM (exactly two digits
+    // after the mark) is well formed too, and read as H.MM.
+    std::optional<double> real(bool& outOfRange, bool clockTime = false) const;
     // The report's words: `what` and the token's first bytes, quoted as
     // printable UTF-8 ("?" for a control character or a byte of no
     // character), "..." after them where the token goes on.

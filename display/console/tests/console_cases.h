@@ -7,7 +7,9 @@
 
 #include "console/console.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,22 @@ namespace console_cases {
 // What a case shows of what it read, as the harness collects it.
 void show(long value);
 void showText(std::string_view text);
+
+// What a read that may give none read: its value, or "none".
+inline void showAnswer(std::optional<long> value) {
+    if (value) {
+        show(*value);
+    } else {
+        showText("none ");
+    }
+}
+inline void showAnswer(std::optional<int16_t> value) {
+    showAnswer(value ? std::optional<long>(*value) : std::nullopt);
+}
+// A real answer in hundredths, rounded.
+inline void showAnswer(std::optional<double> value) {
+    showAnswer(value ? std::optional<long>(std::lround(*value * 100)) : std::nullopt);
+}
 
 struct ReadingCase {
     const char* name;
@@ -125,6 +143,81 @@ inline std::vector<ReadingCase> numbersAndPendingLines() {
     };
 }
 
+// The reads that give none for a malformed answer, taking it with the rest
+// of its line.
+inline std::vector<ReadingCase> answersThatMayBeMalformed() {
+    return {
+        {"well formed: as the reads that end the program", "12 34\n5 6\n7\n",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumberAndLine());
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadReal(false));
+         },
+         "12 34 5 600 "},
+        {"a malformed answer goes with the rest of its line", "12a 34\n56 x\n7\n",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+         },
+         "none 56 none 7 "},
+        {"a malformed answer typed ahead", "1950 x 3\n4\n",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+         },
+         "1950 none 4 "},
+        {"beyond 32 bits", "2147483648 1\n-2147483649\n2147483647\n",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+         },
+         "none none -1 "},
+        {"and line", "x 2\n3 4\n5\n",
+         [] {
+             showAnswer(tryReadNumberAndLine());
+             showAnswer(tryReadNumberAndLine());
+             showAnswer(tryReadNumber());
+         },
+         "none 3 5 "},
+        {"a clock time where one may be", "21:33 21,05 21.5\n7:5 9\n8:30:00\n23:59\n",
+         [] {
+             for (int i = 0; i < 6; ++i) {
+                 showAnswer(tryReadReal(true));
+             }
+         },
+         "2133 2105 2150 none none 2359 "},
+        {"no clock time where none may be", "21:33 5\n6\n",
+         [] {
+             showAnswer(tryReadReal(false));
+             showAnswer(tryReadReal(false));
+         },
+         "none 600 "},
+        {"a real beyond the largest", "1" + std::string(400, '0') + " 5\n6\n",
+         [] {
+             showAnswer(tryReadReal(true));
+             showAnswer(tryReadReal(true));
+         },
+         "none 600 "},
+        {"empty lines are skipped before an answer", "\n  \n\tabc\n\n8\n",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+         },
+         "none 8 "},
+        {"a malformed answer at the end of input without a line end", "5 x",
+         [] {
+             showAnswer(tryReadNumber());
+             showAnswer(tryReadNumber());
+         },
+         "5 none "},
+    };
+}
+
 struct KeyCase {
     const char* name;
     std::string input;
@@ -177,6 +270,26 @@ inline std::vector<EndCase> malformedNumbersAndTheEndOfInput() {
         {"no number before the end", "\n  \n", [] { readNumber(); }, 100},
         {"no real", "", [] { readReal(); }, 100},
         {"no number and line", "", [] { readNumberAndLine(); }, 100},
+        // Asked again after a malformed answer, the input ends all the same.
+        {"no answer after a malformed one", "abc 5\n",
+         [] {
+             (void)tryReadNumber();
+             (void)tryReadNumber();
+         },
+         100},
+        {"no answer, a malformed one allowed", "\n \n", [] { (void)tryReadNumber(); }, 100},
+        {"no line after a malformed one", "x\n",
+         [] {
+             (void)tryReadNumberAndLine();
+             (void)tryReadNumberAndLine();
+         },
+         100},
+        {"no real after a malformed one", "21:5\n",
+         [] {
+             (void)tryReadReal(true);
+             (void)tryReadReal(true);
+         },
+         100},
         {"no text", "", [] { readText(15); }, 100},
         {"no character", "", [] { readChar(); }, 100},
         {"no line to discard", "", [] { discardLine(); }, 100},

@@ -74,6 +74,15 @@ TEST(ConsoleReadingInProcess, NumbersAndPendingLines) {
     }
 }
 
+TEST(ConsoleReadingInProcess, AnswersThatMayBeMalformed) {
+    for (const auto& c : console_cases::answersThatMayBeMalformed()) {
+        SCOPED_TRACE(c.name);
+        CaseRun o = runConsole(c.input, c.body);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.shown, c.shown);
+    }
+}
+
 TEST(ConsoleReadingInProcess, Keys) {
     for (const auto& c : console_cases::keys()) {
         SCOPED_TRACE(c.name);

@@ -49,6 +49,15 @@ TEST(ConsoleReading, NumbersAndPendingLines) {
     }
 }
 
+TEST(ConsoleReading, AnswersThatMayBeMalformed) {
+    for (const auto& c : console_cases::answersThatMayBeMalformed()) {
+        SCOPED_TRACE(c.name);
+        RunResult o = runConsole(c.input, c.body);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        EXPECT_EQ(o.out, c.shown);
+    }
+}
+
 TEST(ConsoleReading, Keys) {
     for (const auto& c : console_cases::keys()) {
         SCOPED_TRACE(c.name);

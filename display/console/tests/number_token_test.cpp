@@ -34,6 +34,8 @@ TEST(NumberToken, Integers) {
         {"2147483648", {}}, // beyond 32 bits
         {"99999999999", {}},
         {"1.5", {}},
+        {"21:33", {}}, // a clock time is no integer
+        {"21,33", {}},
         {"12a", {}},
         {"-", {}},
         {"+-1", {}},
@@ -67,6 +69,31 @@ TEST(NumberToken, Reals) {
         bool outOfRange = false;
         EXPECT_EQ(tokenOf(c.text).real(outOfRange), c.value);
         EXPECT_EQ(outOfRange, c.outOfRange);
+    }
+}
+
+TEST(NumberToken, ClockTimes) {
+    // A time of day as H:MM or H,MM, taken where a real answer may be a
+    // clock time: the mark stands for the point, exactly two digits after it.
+    struct Case {
+        std::string text;
+        std::optional<double> clockTime; // as a real that may be a clock time
+    };
+    const Case cases[] = {
+        {"21:33", 21.33}, {"21,33", 21.33}, {"0:05", 0.05},   {"+7:30", 7.30},
+        {"-1:30", -1.30}, // well formed; its range is the question's
+        {"21.5", 21.5},   // the point as before: any digits after it
+        {"21:5", {}},     {"21:533", {}},   {"21:", {}},      {":30", {}},
+        {"21:33:00", {}}, {"21:33.5", {}},  {"21.33:00", {}}, {"21;33", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool outOfRange = true;
+        EXPECT_EQ(tokenOf(c.text).real(outOfRange, true), c.clockTime);
+        EXPECT_FALSE(outOfRange);
+        // Where a real is no clock time, only the point counts.
+        const bool point = c.text.find_first_of(":,") == std::string::npos;
+        EXPECT_EQ(tokenOf(c.text).real(outOfRange).has_value(), point && c.clockTime.has_value());
     }
 }
 
