@@ -1,7 +1,8 @@
 // The pages used as they are not meant to be, in headless chromium: stored
-// settings tampered with, full or refused; a storm of changes of the
-// browser's size. The page starts as with its defaults and ends the storm as
-// a page opened at its last size.
+// settings tampered with, full or refused; an input method's events in
+// unusual orders; a storm of changes of the browser's size. The page starts
+// as with its defaults, gives each character once, and ends the storm as a
+// page opened at its last size.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
@@ -111,6 +112,77 @@ async function storedSettings(t, browser, port) {
   await t.test('no script errors', () => assert.deepEqual(errors, []));
 }
 
+// Input events as the page's field gets them, in orders browsers and input
+// methods make or might: each step dispatched on #keys at organ-pictures'
+// first prompt, as the browser would (an insertion not cancelled lands in
+// the field, then its input event). What the program was given, and the
+// field empty and unseen after.
+const imeCases = [
+  // [what, steps, keys given, whether the field shows what is composed before each compositionend]
+  ['compositionend without compositionstart', [['end', 'ab']], 2, [false]],
+  ['an input event with data null, the text in the field', [['input', 'ab']], 2, []],
+  ['a beforeinput with data null', [['insert', null, { cancelable: true }]], 0, []],
+  ['an input event after its beforeinput was cancelled', [['insert', 'ab', { cancelable: true, inputAnyway: true }]], 2, []],
+  ['an insertion whose beforeinput cannot be cancelled', [['insert', 'ab', { cancelable: false }]], 2, []],
+  ['compositionupdate without compositionstart', [['update', 'a'], ['insert', 'a', { composing: true }], ['end', 'a']], 1, [true]],
+  ['a composition ended after the focus moved', [['start'], ['insert', 'ab', { composing: true }], ['focus', 'save'], ['end', 'ab'], ['focus', 'keys']], 2, [false]],
+  ['a composition dropped at a focus change, then an insertion', [['start'], ['insert', 'ab', { composing: true }], ['focus', 'save'], ['focus', 'keys'],
+    ['insert', 'c', { cancelable: false }]], 1, []],
+];
+
+function dispatchSteps(steps) {
+  const field = document.getElementById('keys');
+  const before = window.organclock.keysPushed;
+  const shown = []; // whether the field shows its text, before each compositionend
+  for (const [kind, data, how = {}] of steps) {
+    if (kind === 'start' || kind === 'update' || kind === 'end') {
+      if (kind === 'end') shown.push(field.classList.contains('composing'));
+      field.dispatchEvent(new CompositionEvent(`composition${kind}`, { data: data || '', bubbles: true }));
+    } else if (kind === 'input') {
+      field.value = data;
+      field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: null, bubbles: true }));
+    } else if (kind === 'insert') {
+      const inputType = how.composing ? 'insertCompositionText' : 'insertText';
+      const init = { inputType, data, isComposing: !!how.composing, bubbles: true };
+      const go = field.dispatchEvent(new InputEvent('beforeinput', { ...init, cancelable: !!how.cancelable }));
+      if (go && data !== null) field.value += data;
+      if (go || how.inputAnyway) field.dispatchEvent(new InputEvent('input', init));
+    } else if (kind === 'focus') {
+      document.getElementById(data).focus();
+    }
+  }
+  return { keys: window.organclock.keysPushed - before, value: field.value, composing: field.classList.contains('composing'), shown };
+}
+
+async function inputMethods(t, browser, port) {
+  const url = `http://127.0.0.1:${port}/organ-pictures.html`;
+  const errors = [];
+  const page = await openPage(browser, url, errors);
+  for (const [what, steps, keys, shown] of imeCases) {
+    await page.reload();
+    await atPrompt(page);
+    const seen = await page.evaluate(dispatchSteps, steps);
+    await t.test(`${what}: ${keys} characters given, the field empty`, () => {
+      assert.deepEqual(seen, { keys, value: '', composing: false, shown });
+    });
+  }
+
+  // Chromium's own composition, committed as the focus moves to a button
+  // and back, then a key: each character once.
+  await page.reload();
+  await atPrompt(page);
+  const session = await page.createCDPSession();
+  await session.send('Input.imeSetComposition', { text: '19', selectionStart: 2, selectionEnd: 2 });
+  await page.focus('#save');
+  await page.click('#frame');
+  await page.keyboard.type('9\n');
+  await page.waitForFunction(() => window.organclock.waiting === 'line' && window.organclock.keysPushed === 4);
+  const echoed = await page.evaluate(() => window.organclock.screenText.includes('Year  = 199'));
+  await t.test('a composition committed as the focus moves away and back, then keys: "199" answered', () => assert.ok(echoed));
+  await t.test('no script errors', () => assert.deepEqual(errors, []));
+  await page.close();
+}
+
 // Hundreds of changes of the browser's size and pixel density, most sent
 // without waiting for the one before, on birth-tables' year chart: no error,
 // no listener or timer more after them, and the screen as a page opened at
@@ -216,5 +288,6 @@ describe('the page used as it is not meant to be', { concurrency: browsers }, ()
     server?.close();
   });
   test('stored settings', (t) => pool.use(({ browser }) => storedSettings(t, browser, port)));
+  test('input-method events in unusual orders', (t) => pool.use(({ browser }) => inputMethods(t, browser, port)));
   test('a storm of changes of size', (t) => pool.use(({ browser }) => resizeStorm(t, browser, port)));
 });
