@@ -133,9 +133,9 @@ function showScreenText(text) {
   showRows(region, text);
 }
 
-// ---- notes beside the page's tools, in a polite status region (a new
-// build ready to be loaded): a part a kind, the new build's first; nodes
-// null takes the part away.
+// ---- notes beside the page's tools, in a polite status region: a new
+// build ready to be loaded, text cut at its limit. A part a kind, the new
+// build's first; nodes null takes the part away.
 function setNote(kind, nodes) {
   let part = notes.querySelector('[data-note="' + kind + '"]');
   if (nodes === null) {
@@ -371,7 +371,11 @@ function becomeReady() {
 }
 
 // Text as keys: characters, a line end as Enter; other control characters
-// give nothing.
+// give nothing. Text given at once (a paste, an input method, a drop) is
+// typed up to textLimit characters; the rest is left out, and the page says
+// so (a program's answer takes 255 characters at most).
+const textLimit = 4096;
+
 function giveText(text) {
   let chars = '';
   const flush = function () {
@@ -380,8 +384,21 @@ function giveText(text) {
       chars = '';
     }
   };
-  for (const ch of text.replace(/\r\n?/g, '\n')) {
-    if (ch === '\n') {
+  let count = 0;
+  let afterReturn = false;
+  for (const ch of text) {
+    if (count === textLimit) {
+      flush();
+      setNote('cut', ['Only the first ' + textLimit + ' characters of that text were typed.']);
+      return;
+    }
+    count += 1;
+    if (ch === '\n' && afterReturn) {
+      afterReturn = false; // CR LF: one line end
+      continue;
+    }
+    afterReturn = ch === '\r';
+    if (ch === '\n' || ch === '\r') {
       flush();
       give({ name: 'Enter' });
     } else if (ch >= ' ' && ch !== '\x7f') {
@@ -397,10 +414,14 @@ function savePicture() {
   }
 }
 
-// What the page's input (page-input.js) hands the program.
+// What the page's input (page-input.js) hands the program; the note of text
+// cut stays until the next text or run.
 const input = {
   give,
-  giveText,
+  giveText(text) {
+    setNote('cut', null);
+    giveText(text);
+  },
   savePicture,
   running() { return !state.ended; },
   waiting() { return state.waiting; },
@@ -460,6 +481,7 @@ function start() {
   ready = false;
   kept = [];
   printJobs.clear();
+  setNote('cut', null);
   printsList.replaceChildren();
   printsList.hidden = true;
   wake = null;

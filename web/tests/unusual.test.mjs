@@ -1,8 +1,8 @@
 // The pages used as they are not meant to be, in headless chromium: stored
 // settings tampered with, full or refused; an input method's events in
-// unusual orders; a storm of changes of the browser's size. The page starts
-// as with its defaults, gives each character once, and ends the storm as a
-// page opened at its last size.
+// unusual orders; a paste of a megabyte; a storm of changes of the browser's
+// size. The page starts as with its defaults, gives each character once,
+// stays responsive, and ends the storm as a page opened at its last size.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
@@ -11,6 +11,8 @@ import { site } from './support/setup.mjs';
 
 const browsers = 2;
 const atPrompt = (page) => page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line', { timeout: 20000 });
+const within = (promise, ms, what) => Promise.race([promise,
+  new Promise((done, fail) => setTimeout(() => fail(new Error(`${what}: no answer in ${ms} ms`)), ms))]);
 
 async function openPage(browser, url, errors, setup) {
   const page = await browser.newPage();
@@ -183,6 +185,49 @@ async function inputMethods(t, browser, port) {
   await page.close();
 }
 
+// A paste of a megabyte at the first prompt: the page answers while the
+// program works through it, which takes its first 4096 characters and says
+// so, and waits for keys again in bounded time.
+const pastes = [
+  // [what, program, text]
+  ['a megabyte of lines, each answered with a complaint', 'birth-tables', '1990\n'.repeat(209716)],
+  ['a megabyte on one line', 'organ-pictures', '1'.repeat(1 << 20)],
+];
+
+async function bigPaste(t, browser, port, [what, program, text]) {
+  const errors = [];
+  const page = await openPage(browser, `http://127.0.0.1:${port}/${program}.html`, errors);
+  const started = Date.now();
+  await page.evaluate((pasted) => setTimeout(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }), text);
+  let slowest = 0;
+  let answered = true;
+  for (let i = 0; i < 10 && answered; ++i) {
+    const asked = Date.now();
+    answered = await within(page.evaluate(() => true), 2000, 'the page').catch(() => false);
+    slowest = Math.max(slowest, Date.now() - asked);
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  const done = answered && await page.waitForFunction(() => window.organclock.waiting !== '' && window.organclock.keysPushed === 4096,
+    { timeout: 30000, polling: 200 }).then(() => true, () => false);
+  const ms = Date.now() - started;
+  const seen = done ? await page.evaluate(() => ({ keys: window.organclock.keysPushed, note: document.getElementById('notes').textContent.trim() })) : null;
+  t.diagnostic(`measured: ${program}: ${what}: slowest answer of the page ${slowest} ms, all taken in ${ms} ms`);
+  await t.test(`${program}, ${what}: the page answers within a second meanwhile`, () => {
+    assert.ok(answered, 'the page did not answer');
+    assert.ok(slowest < 1000, `${slowest} ms`);
+  });
+  await t.test(`${program}, ${what}: 4096 characters taken, the rest left out with a note, in 30 s`, () => {
+    assert.ok(done, 'not done');
+    assert.deepEqual(seen, { keys: 4096, note: 'Only the first 4096 characters of that text were typed.' });
+    assert.deepEqual(errors, []);
+  });
+  await within(page.close(), 10000, 'closing the page').catch(() => {});
+}
+
 // Hundreds of changes of the browser's size and pixel density, most sent
 // without waiting for the one before, on birth-tables' year chart: no error,
 // no listener or timer more after them, and the screen as a page opened at
@@ -289,5 +334,8 @@ describe('the page used as it is not meant to be', { concurrency: browsers }, ()
   });
   test('stored settings', (t) => pool.use(({ browser }) => storedSettings(t, browser, port)));
   test('input-method events in unusual orders', (t) => pool.use(({ browser }) => inputMethods(t, browser, port)));
+  for (const paste of pastes) {
+    test(`a paste of ${paste[0]}`, (t) => pool.use(({ browser }) => bigPaste(t, browser, port, paste)));
+  }
   test('a storm of changes of size', (t) => pool.use(({ browser }) => resizeStorm(t, browser, port)));
 });
