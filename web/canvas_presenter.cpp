@@ -68,6 +68,14 @@ EM_ASYNC_JS(void, pageAwaitKey, (), {
     }
 });
 
+// Suspends the program until the browser has had its turn (drawn the page,
+// handled its events): while the program works through many keys kept.
+EM_ASYNC_JS(void, pageYield, (), {
+    if (Module["organclockPage"]) {
+        await new Promise(function(resolve) { setTimeout(resolve, 0); });
+    }
+});
+
 // What the screen shows in words, for a screen reader: the text screen's rows
 // (a line each), or which picture is shown and the keys that work.
 EM_JS(void, pageScreenText, (const char* utf8), {
@@ -153,9 +161,14 @@ class Canvas final : public Presenter {
         present();
         sendWords();
         Key key{};
+        if (!keys_.empty() && emscripten_get_now() - resumedMs_ > busyMs) {
+            pageYield(); // the keys of a long paste: the page goes on meanwhile
+            resumedMs_ = emscripten_get_now();
+        }
         while (!keys_.take(key)) {
             pageState(cursorShown_.empty() ? 2 : 1, shots_);
             pageAwaitKey();
+            resumedMs_ = emscripten_get_now();
             present();
         }
         pageState(0, shots_);
@@ -200,6 +213,10 @@ class Canvas final : public Presenter {
     std::string words_;      // what the screen shows, in words
     std::string wordsSent_;  // the words the page has
     Damage damage_;
+    // The longest the program works through kept keys before the browser
+    // has its turn, and when it last had it.
+    static constexpr double busyMs = 20;
+    double resumedMs_ = 0;
 };
 
 void Canvas::present() {

@@ -59,14 +59,21 @@ export function listenForInput(program) {
   // Text that comes as input rather than as keys (input methods, on-screen
   // keyboards, dictation, paste, drop) goes to the program character by
   // character, deletion as Backspace; the fields stay empty but while an
-  // input method composes, which ends with its text.
+  // input method composes, which ends with its text. An insertion that
+  // cannot be cancelled goes by what it leaves in the field (its input
+  // event), once; a composition left unfinished when the focus moves is
+  // dropped with what it had in the field.
   function takeInput(field) {
     field.addEventListener('beforeinput', function (event) {
       if (!takesKeys(field) || event.isComposing || event.inputType === 'insertCompositionText') {
         return;
       }
-      const type = event.inputType;
-      if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      const type = event.inputType || '';
+      const lineEnd = type === 'insertLineBreak' || type === 'insertParagraph';
+      if (!event.cancelable && type.startsWith('insert') && !lineEnd) {
+        return;
+      }
+      if (lineEnd) {
         event.preventDefault();
         program.give({ name: 'Enter' });
       } else if (type.startsWith('insert')) {
@@ -87,8 +94,14 @@ export function listenForInput(program) {
         program.giveText(event.clipboardData.getData('text/plain'));
       }
     });
-    field.addEventListener('compositionstart', function () {
+    const composing = function () {
       field.classList.add('composing');
+    };
+    field.addEventListener('compositionstart', composing);
+    field.addEventListener('compositionupdate', composing);
+    field.addEventListener('blur', function () {
+      field.classList.remove('composing');
+      field.value = '';
     });
     field.addEventListener('compositionend', function (event) {
       field.classList.remove('composing');

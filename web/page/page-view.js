@@ -75,10 +75,20 @@ export function screenView(state) {
     drawn = true;
   }
 
-  wholeSwitch.checked = localStorage.getItem('organclock.wholePixels') === '1';
+  // The switch as remembered: "1" on, anything else off. A storage refused
+  // to the page, or full, leaves it unremembered.
+  try {
+    wholeSwitch.checked = localStorage.getItem('organclock.wholePixels') === '1';
+  } catch {
+    wholeSwitch.checked = false;
+  }
   wholeSwitch.addEventListener('change', function () {
-    localStorage.setItem('organclock.wholePixels', wholeSwitch.checked ? '1' : '0');
     fit();
+    try {
+      localStorage.setItem('organclock.wholePixels', wholeSwitch.checked ? '1' : '0');
+    } catch {
+      // not remembered
+    }
   });
   window.addEventListener('resize', fit);
 

@@ -8,7 +8,8 @@
 // handed to it, `keysKept` those kept while it loaded, `screenText` the
 // screen's text as the program last handed it, `ended` and `exitCode` at its
 // end, `scale` and `factor` the screen's size (device pixels a pixel of the
-// screen) and that of the picture drawn before the browser scales it.
+// screen) and that of the picture drawn before the browser scales it,
+// `newBuild` once a new build of the site is ready (the page offers a reload).
 //
 // The page's module script (program.html) imports the program, emscripten's
 // factory of it (PROGRAM.js, an ES module), and hands it to startPage().
@@ -34,6 +35,7 @@ const endedText = document.getElementById('ended-text');
 const againButton = document.getElementById('again');
 const saveButton = document.getElementById('save');
 const printsList = document.getElementById('prints');
+const notes = document.getElementById('notes');
 
 const image = context.createImageData(width, height);
 const imagePixels = new Uint32Array(image.data.buffer);
@@ -53,6 +55,7 @@ const state = {
   screenText: '',
   scale: 0,
   factor: 1,
+  newBuild: false,
 };
 window.organclock = state;
 
@@ -62,6 +65,7 @@ const view = screenView(state);
 const fit = view.fit;
 
 let makeProgram = null; // the program's factory, from startPage()
+let compiled = null; // the program's .wasm compiled, a promise: once a page, for every run
 let module = null; // the running program
 let ready = false; // the program has shown its screen and waits for keys
 let kept = [];     // keys typed before then: {name} or {text}
@@ -127,6 +131,31 @@ function showHint() {
 function showScreenText(text) {
   state.screenText = text;
   showRows(region, text);
+}
+
+// ---- notes beside the page's tools, in a polite status region: a new
+// build ready to be loaded, text cut at its limit. A part a kind, the new
+// build's first; nodes null takes the part away.
+function setNote(kind, nodes) {
+  let part = notes.querySelector('[data-note="' + kind + '"]');
+  if (nodes === null) {
+    if (part) {
+      part.remove();
+      fit();
+    }
+    return;
+  }
+  if (!part) {
+    part = document.createElement('span');
+    part.dataset.note = kind;
+    if (kind === 'update') {
+      notes.prepend(part);
+    } else {
+      notes.append(part);
+    }
+  }
+  part.replaceChildren(' ', ...nodes);
+  fit();
 }
 
 const tableNames = { '19-days': 'the 19-day table', '24-hours': 'the 24-hour table' };
@@ -264,12 +293,64 @@ function give(key) {
   return true;
 }
 
-// The site kept for offline use and installing (service-worker.js), once
-// the program runs: its fetches do not delay the first prompt.
-function keepSite() {
-  if ('serviceWorker' in navigator && state.run === 1) {
-    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+// ---- the site kept for offline use and installing (service-worker.js),
+// once the program runs: its fetches do not delay the first prompt. A new
+// build's worker waits while this page is open; the page then says that a
+// new version is ready, with a button that has it take over and reloads.
+let reloadWhenTaken = false;
+
+function offerNewBuild(registration) {
+  if (state.newBuild) {
+    return;
   }
+  state.newBuild = true;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = 'Reload';
+  button.addEventListener('click', function () {
+    const waiting = registration.waiting;
+    if (waiting) {
+      reloadWhenTaken = true;
+      waiting.postMessage('take over');
+    } else {
+      location.reload();
+    }
+  });
+  setNote('update', ['A new version is ready: ', button]);
+}
+
+function keepSite() {
+  if (!('serviceWorker' in navigator) || state.run !== 1) {
+    return;
+  }
+  const workers = navigator.serviceWorker;
+  const controlled = workers.controller !== null; // by an older build's worker: not a first visit
+  workers.register('service-worker.js').then(function (registration) {
+    // A worker installed beside an active one is a new build's, waiting.
+    const watch = function (worker) {
+      if (worker) {
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed' && registration.active) {
+            offerNewBuild(registration);
+          }
+        });
+      }
+    };
+    if (registration.waiting && registration.active) {
+      offerNewBuild(registration);
+    }
+    watch(registration.installing);
+    registration.addEventListener('updatefound', function () { watch(registration.installing); });
+    // A new build took over: asked for here (reload), or by another page,
+    // where this one goes on with the build it has.
+    workers.addEventListener('controllerchange', function () {
+      if (reloadWhenTaken) {
+        location.reload();
+      } else if (controlled) {
+        offerNewBuild(registration);
+      }
+    });
+  }).catch(function () {});
 }
 
 function becomeReady() {
@@ -290,7 +371,11 @@ function becomeReady() {
 }
 
 // Text as keys: characters, a line end as Enter; other control characters
-// give nothing.
+// give nothing. Text given at once (a paste, an input method, a drop) is
+// typed up to textLimit characters; the rest is left out, and the page says
+// so (a program's answer takes 255 characters at most).
+const textLimit = 4096;
+
 function giveText(text) {
   let chars = '';
   const flush = function () {
@@ -299,8 +384,21 @@ function giveText(text) {
       chars = '';
     }
   };
-  for (const ch of text.replace(/\r\n?/g, '\n')) {
-    if (ch === '\n') {
+  let count = 0;
+  let afterReturn = false;
+  for (const ch of text) {
+    if (count === textLimit) {
+      flush();
+      setNote('cut', ['Only the first ' + textLimit + ' characters of that text were typed.']);
+      return;
+    }
+    count += 1;
+    if (ch === '\n' && afterReturn) {
+      afterReturn = false; // CR LF: one line end
+      continue;
+    }
+    afterReturn = ch === '\r';
+    if (ch === '\n' || ch === '\r') {
       flush();
       give({ name: 'Enter' });
     } else if (ch >= ' ' && ch !== '\x7f') {
@@ -316,16 +414,41 @@ function savePicture() {
   }
 }
 
-// What the page's input (page-input.js) hands the program.
+// What the page's input (page-input.js) hands the program; the note of text
+// cut stays until the next text or run.
 const input = {
   give,
-  giveText,
+  giveText(text) {
+    setNote('cut', null);
+    giveText(text);
+  },
   savePicture,
   running() { return !state.ended; },
   waiting() { return state.waiting; },
 };
 
 // ---- a run
+// The program's .wasm, fetched and compiled once a page: each run ("Start
+// again") makes an instance of the same module, so that the page runs its
+// own build's script and .wasm even once a new build is on the server.
+function compileProgram() {
+  if (compiled === null) {
+    compiled = fetch(new URL(program + '.wasm', import.meta.url), { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) {
+        throw new Error(program + '.wasm: ' + response.status + ' ' + response.statusText);
+      }
+      const copy = response.clone();
+      const streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response) : Promise.reject();
+      // A server that does not say application/wasm: from the bytes.
+      return streamed.catch(function () {
+        return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+      });
+    });
+    compiled.catch(function () { compiled = null; }); // a later start tries again
+  }
+  return compiled;
+}
+
 function ended(code) {
   if (state.ended) {
     return;
@@ -358,6 +481,7 @@ function start() {
   ready = false;
   kept = [];
   printJobs.clear();
+  setNote('cut', null);
   printsList.replaceChildren();
   printsList.hidden = true;
   wake = null;
@@ -375,6 +499,20 @@ function start() {
     },
     onExit: ended,
     onAbort: function () { ended(-1); },
+    // The program's instance made here, from the page's module.
+    instantiateWasm: function (imports, receive) {
+      compileProgram().then(function (wasm) {
+        return WebAssembly.instantiate(wasm, imports);
+      }).then(function (instance) {
+        receive(instance);
+      }).catch(function (error) {
+        if (!error || error.name !== 'ExitStatus') {
+          console.error(error);
+          ended(-1);
+        }
+      });
+      return {}; // its exports come with receive()
+    },
     organclockPage: pageSide,
   };
   module = options;

@@ -1,7 +1,9 @@
 // Keeps the whole site for offline use: every file of the build in a cache
 // named after the build, filled at install; each request is answered from
 // it, and from the network only for what it does not hold. A new build's
-// worker fills its own cache and drops the older ones once it takes over.
+// worker fills its own cache, then waits while pages of the older build are
+// open (a page never gets files of two builds), unless one of them asks it
+// to take over (its "Reload"); once it takes over it drops the older caches.
 'use strict';
 
 const cacheName = '@CACHE_NAME@';
@@ -10,9 +12,13 @@ const files = @FILES@;
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(cacheName).then(function (cache) {
     return cache.addAll(files);
-  }).then(function () {
-    return self.skipWaiting();
   }));
+});
+
+self.addEventListener('message', function (event) {
+  if (event.data === 'take over') {
+    self.skipWaiting();
+  }
 });
 
 self.addEventListener('activate', function (event) {
