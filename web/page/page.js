@@ -14,7 +14,7 @@
 // factory of it (PROGRAM.js, an ES module), and hands it to startPage().
 import { screenView } from './page-view.js';
 import { showRows, stamp, download, printTable } from './page-output.js';
-import { listenForInput } from './page-input.js';
+import { listenForInput, showWorkingKeys } from './page-input.js';
 
 const program = document.body.dataset.program;
 const width = 640;
@@ -68,6 +68,7 @@ let kept = [];     // keys typed before then: {name} or {text}
 let wake = null;   // resolves the program's wait for a key
 let lastKeyAt = 0;
 let title = program;
+let workingKeys = 0; // where the program waits now: the keys that work (page-input.js)
 const printJobs = new Map(); // id -> {kind, pieces, offered}
 
 // ---- the cursor: a block over the canvas, blinking while a line is typed
@@ -177,6 +178,9 @@ const pageSide = {
     showHint();
   },
   screenText: showScreenText,
+  keys(keys) {
+    workingKeys = keys;
+  },
   state(waiting, shots) {
     state.shots = shots;
     state.waiting = waiting === 1 ? 'line' : waiting === 2 ? 'key' : '';
@@ -190,6 +194,9 @@ const pageSide = {
       }
       if (!ready) {
         becomeReady();
+      }
+      if (showWorkingKeys(state.waiting, workingKeys)) {
+        fit(); // the touch bar may be a row less or more
       }
       showHint();
     }
