@@ -15,6 +15,7 @@
 import { screenView } from './page-view.js';
 import { showRows, stamp, download, printTable } from './page-output.js';
 import { listenForInput, showWorkingKeys } from './page-input.js';
+import { programSettings } from './page-settings.js';
 
 const program = document.body.dataset.program;
 const width = 640;
@@ -60,6 +61,8 @@ window.organclock = state;
 // fits, scaled by the browser (page-view.js).
 const view = screenView(state);
 const fit = view.fit;
+// The program's options, as the page's switches and address give them.
+const settings = programSettings();
 
 let makeProgram = null; // the program's factory, from startPage()
 let module = null; // the running program
@@ -371,7 +374,7 @@ function start() {
   lastKeyAt = 0;
   // The program first, so that its .wasm loads while the page gets ready.
   const options = {
-    arguments: ['--window'],
+    arguments: ['--window'].concat(settings.arguments()),
     print: function (text) { console.log(text); },
     printErr: function (text) {
       const match = /^Runtime error (\d+)/.exec(text);
