@@ -64,6 +64,11 @@ void drawLabels(const ChartLabel (&labels)[12], int y);
 // What the window title says while an organ is chosen on either chart.
 inline constexpr const char* chartSelectionHint =
     "Left/Right: organ, Enter: add its curve, Esc: done";
+inline constexpr unsigned chartSelectionKeys =
+    hint_keys::leftRight | hint_keys::enter | hint_keys::esc;
+// The label highlighted (selectedOrgan's) as drawn and its organ's name, for
+// a screen reader: "+TR, triple burner".
+std::string selectedLabelWords();
 // Moves `selectedOrgan` by `lastKey`, Right and Left wrapping around the twelve.
 void moveSelectedOrgan();
 

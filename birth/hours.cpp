@@ -82,12 +82,14 @@ void drawHourChart() {
 }
 
 void selectHourChartOrgans() {
-    setKeyHint("any key: clear the chart");
+    setPictureWords("the 24-hour chart of " + std::to_string(hourDay) + "." +
+                    std::to_string(hourMonth) + "." + std::to_string(chartYear));
+    setKeyHint("any key: clear the chart", hint_keys::any);
     readKey();
     SetFillStyle(solidFill, 0);
     Bar(52, 10, 342, 310);
     selectedOrgan = 0;
-    setKeyHint(chartSelectionHint);
+    setKeyHint(chartSelectionHint, chartSelectionKeys);
     for (;;) {
         lastKey = readKey();
         moveSelectedOrgan();
@@ -99,6 +101,7 @@ void selectHourChartOrgans() {
         drawHourGrid();
         Line(52, 310, 52, 10);
         drawLabels(phaseLabelRow, 336);
+        setHighlightWords(selectedLabelWords());
         if (lastKey == keys::enter) {
             for (int s = 0; s <= 288; ++s) {
                 plotHourPoint(selectedOrgan, s);
@@ -108,7 +111,7 @@ void selectHourChartOrgans() {
             break;
         }
     }
-    setKeyHint("Enter: close");
+    setKeyHint("Enter: close", hint_keys::enter);
     discardLine();
     CloseGraph();
 }

@@ -1,4 +1,5 @@
 #include "birth.h"
+#include "organ.h"
 #include "screen/graph.h"
 #include "text/keys.h"
 
@@ -13,6 +14,13 @@ void drawLabels(const ChartLabel (&labels)[12], int y) {
         SetColor(label.colour);
         OutTextXY(label.x, y, label.text);
     }
+}
+
+std::string selectedLabelWords() {
+    std::string_view label = phaseLabelRow[selectedOrgan].text;
+    label.remove_prefix(label.find_first_not_of(' '));
+    const char* code = organByPhase(selectedOrgan).code;
+    return std::string(label) + ", " + std::string(organName(code));
 }
 
 void moveSelectedOrgan() {

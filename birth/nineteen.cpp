@@ -125,7 +125,7 @@ void showNineteenDayTable() {
 }
 
 void waitAfterTable() {
-    setKeyHint("Enter: go on");
+    setKeyHint("Enter: go on", hint_keys::enter);
     discardLine();
-    setKeyHint("");
+    setKeyHint("", hint_keys::none);
 }

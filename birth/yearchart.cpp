@@ -84,12 +84,13 @@ void drawYearChart() {
 }
 
 void selectYearChartOrgans() {
-    setKeyHint("any key: clear the chart");
+    setPictureWords("the year chart of " + std::to_string(chartYear));
+    setKeyHint("any key: clear the chart", hint_keys::any);
     readKey();
     SetFillStyle(solidFill, 0);
     Bar(26, 9, 394, 308);
     selectedOrgan = 0;
-    setKeyHint(chartSelectionHint);
+    setKeyHint(chartSelectionHint, chartSelectionKeys);
     for (;;) {
         lastKey = readKey();
         moveSelectedOrgan();
@@ -100,6 +101,7 @@ void selectYearChartOrgans() {
         SetColor(8);
         drawYearGrid();
         drawLabels(phaseLabelRow, 336);
+        setHighlightWords(selectedLabelWords());
         if (lastKey == keys::enter) {
             plotYearCurve(selectedOrgan);
         }
@@ -107,7 +109,7 @@ void selectYearChartOrgans() {
             break;
         }
     }
-    setKeyHint("any key: close");
+    setKeyHint("any key: close", hint_keys::any);
     readKey();
     CloseGraph();
 }

@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "organ.h"
 #include "pictures.h"
 #include "program/program.h"
 #include "screen/graph.h"
@@ -49,7 +50,10 @@ void drawPercentLabels() {
 } // namespace
 
 void drawSecondPictureFrame() {
-    setKeyHint("Enter: draw the relative diagram");
+    const OrganRecord& organ = organByLegend(wheelIndex);
+    setPictureWords("the activity of each organ relative to " + std::string(organ.code) + ", " +
+                    std::string(organName(organ.code)));
+    setKeyHint("Enter: draw the relative diagram", hint_keys::enter);
     discardLine();
     SetFillStyle(solidFill, 0);
     Bar(2, 2, 388, 368);
@@ -94,7 +98,7 @@ void drawRelativeActivityDiagram() {
 }
 
 void endOrganPictures() {
-    setKeyHint("Enter: end");
+    setKeyHint("Enter: end", hint_keys::enter);
     discardLine();
     CloseGraph();
     endProgram(0);

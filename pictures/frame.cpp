@@ -1,5 +1,6 @@
 #include "organ.h"
 #include "pictures.h"
+#include "program/program.h"
 #include "screen/graph.h"
 #include "text/cp866.h"
 
@@ -70,6 +71,13 @@ void drawPictureFrame() {
     Line(638, 87, 390, 87);
     SetColor(8);
     drawTexts(greyTexts);
+}
+
+std::string legendWords(int k) {
+    const OrganRecord& organ = organByLegend(k);
+    return std::string(organ.legendText) +
+           "Y:" + std::to_string(cycleStartYear(chartYear) + (k + 3) % 12) + ", " +
+           std::string(organName(organ.code));
 }
 
 void drawOrganLegend() {

@@ -40,6 +40,9 @@ void enterChartYear();
 // The first picture.
 void drawPictureFrame();
 void drawOrganLegend();
+// Legend row k (a legend position, 0..11) as drawOrganLegend draws it, and
+// its organ's name: "(+)GI-max  D:20.03 H:06 Y:1987, large intestine".
+std::string legendWords(int k);
 void drawYearHand();
 void sweepOrganWheel();
 

@@ -4,6 +4,8 @@
 #include "screen/graph.h"
 #include "text/keys.h"
 
+#include <string>
+
 int16_t selectedRow;
 unsigned char lastKey;
 
@@ -31,7 +33,8 @@ void drawHighlight(int row) {
 
 void selectOrgans() {
     // The wheel stays until any key; then its area is cleared.
-    setKeyHint("any key: clear the wheel");
+    setPictureWords("the organ wheel of " + std::to_string(chartYear));
+    setKeyHint("any key: clear the wheel", hint_keys::any);
     lastKey = static_cast<unsigned char>(readKey());
     SetFillStyle(solidFill, 0);
     Bar(1, 1, 388, 389);
@@ -39,7 +42,8 @@ void selectOrgans() {
     selectedRow = static_cast<int16_t>(wheelIndex + 1);
 
     for (;;) {
-        setKeyHint("Up/Down: organ, Enter: relative diagram, Esc: end");
+        setKeyHint("Up/Down: organ, Enter: relative diagram, Esc: end",
+                   hint_keys::upDown | hint_keys::enter | hint_keys::esc);
         lastKey = static_cast<unsigned char>(readKey());
         if (lastKey == keys::down) {
             ++selectedRow;
@@ -62,6 +66,7 @@ void selectOrgans() {
         wheelIndex = static_cast<int16_t>(selectedRow - 1);
         drawHighlight(selectedRow);
         drawOrganLegend();
+        setHighlightWords(legendWords(wheelIndex));
         if (lastKey == keys::enter) {
             drawSecondPictureFrame();
             drawRelativeActivityDiagram();

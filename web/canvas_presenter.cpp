@@ -85,6 +85,15 @@ EM_JS(void, pageScreenText, (const char* utf8), {
     }
 });
 
+// The keys that work where the program waits (present/key_hint.h's
+// hint_keys), for the touch screen's buttons.
+EM_JS(void, pageKeys, (unsigned keys), {
+    const page = Module["organclockPage"];
+    if (page && page.keys) {
+        page.keys(keys);
+    }
+});
+
 // A saved picture's PNG bytes, which the page downloads.
 EM_JS(void, pageSavePicture, (const uint8_t* data, int size), {
     const page = Module["organclockPage"];
@@ -111,6 +120,7 @@ class Canvas final : public Presenter {
             rgb[i * 3 + 2] = screenPalette[i].blue;
         }
         pageSetPalette(rgb);
+        pageKeys(workingKeysSent_);
         setTitle(title);
         openCanvas() = this;
     }
@@ -186,10 +196,12 @@ class Canvas final : public Presenter {
     // The page names a saved picture's download itself.
     void showMessage(std::string_view) override {}
 
-    // Told at each input operation, the words go to the page when the program
-    // waits: once an input operation, not at each echoed character.
+    // Told at each input operation, the words (and the keys that work) go to
+    // the page when the program waits: once an input operation, not at each
+    // echoed character.
     bool readsAloud() const override { return true; }
     void setScreenWords(std::string_view words) override { words_ = words; }
+    void setWorkingKeys(unsigned keys) override { workingKeys_ = keys; }
 
     void push(const Key& key) { keys_.push(key); }
 
@@ -200,6 +212,10 @@ class Canvas final : public Presenter {
             wordsSent_ = words_;
             pageScreenText(wordsSent_.c_str());
         }
+        if (workingKeys_ != workingKeysSent_) {
+            workingKeysSent_ = workingKeys_;
+            pageKeys(workingKeysSent_);
+        }
     }
 
     Surface* shown_ = nullptr;
@@ -208,10 +224,12 @@ class Canvas final : public Presenter {
     WindowKeys keys_;
     ScreenRect cursor_;
     uint8_t cursorColour_ = 7;
-    ScreenRect cursorShown_; // where the page shows the cursor; empty for none
-    int shots_ = 0;          // snapshot points: input operations, graphics closed, the end
-    std::string words_;      // what the screen shows, in words
-    std::string wordsSent_;  // the words the page has
+    ScreenRect cursorShown_;       // where the page shows the cursor; empty for none
+    int shots_ = 0;                // snapshot points: input operations, graphics closed, the end
+    std::string words_;            // what the screen shows, in words
+    std::string wordsSent_;        // the words the page has
+    unsigned workingKeys_ = 0;     // the keys that work where the program waits
+    unsigned workingKeysSent_ = 0; // those the page has
     Damage damage_;
     // The longest the program works through kept keys before the browser
     // has its turn, and when it last had it.

@@ -1,5 +1,6 @@
 // The driver's start: which of the two runs, the graphics operations' sink,
-// a run-time error's report on the whole run's screen; and the key hint.
+// a run-time error's report on the whole run's screen; and the key hint and
+// the picture's words.
 #include "present/driver.h"
 
 #include "console/input_source.h"
@@ -39,9 +40,18 @@ void startPresenting(std::string_view name, bool wholeRun, const PresentPlatform
     }
 }
 
-void setKeyHint(std::string_view hint) {
+void setKeyHint(std::string_view hint, unsigned keys) {
     driver_detail::state().hint = hint;
+    driver_detail::state().hintKeys = keys;
     if (driver_detail::state().presenter != nullptr) {
         driver_detail::updateTitle();
     }
+}
+
+void setPictureWords(std::string_view words) {
+    driver_detail::state().pictureWords = words;
+}
+
+void setHighlightWords(std::string_view words) {
+    driver_detail::state().highlightWords = words;
 }

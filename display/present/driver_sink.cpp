@@ -25,6 +25,9 @@ bool startGraphics(Surface& graphics) {
 void stopGraphics() {
     state().presenter->checkpoint();
     state().hint.clear();
+    state().hintKeys = 0;
+    state().pictureWords.clear();
+    state().highlightWords.clear();
     if (state().wholeRun) {
         showText();
     } else {

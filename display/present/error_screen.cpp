@@ -3,6 +3,7 @@
 // closed; then the program ends with the error's exit code.
 #include "present/private/error_screen.h"
 
+#include "present/key_hint.h"
 #include "present/private/driver_state.h"
 #include "present/private/presenting.h"
 #include "present/private/whole_run.h"
@@ -37,7 +38,9 @@ void showError(std::string_view report) {
     }
     showCursor();
     state().hint = "any key: close";
+    state().hintKeys = hint_keys::any;
     updateTitle();
+    tellScreenWords(); // read out now, not after the key
     state().closeAction = closeTheReport;
     state().presenter->keepKeys(true); // keys typed before the report do not close it
     while (!state().errorClosed) {

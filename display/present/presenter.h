@@ -64,8 +64,13 @@ class Presenter {
     // Whether someone watches: false where nobody can answer (snapshots).
     virtual bool watched() const { return true; }
     // Whether the presenter tells a screen reader what the screen shows; if
-    // so, it is told in words at every input operation and at the end: the
-    // text screen's rows, or which picture is shown and the keys that work.
+    // so, it is told in words at every input operation, when a run-time
+    // error is shown and at the end: the text screen's rows, or which picture
+    // is shown, the organ highlighted on it and the keys that work.
     virtual bool readsAloud() const { return false; }
     virtual void setScreenWords(std::string_view /*words*/) {}
+    // The keys that work where the program waits (present/key_hint.h's
+    // hint_keys), told with the title, for a presenter that offers buttons
+    // for them.
+    virtual void setWorkingKeys(unsigned /*keys*/) {}
 };

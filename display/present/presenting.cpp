@@ -50,6 +50,7 @@ void updateTitle() {
         title += " \u2014 " + keys;
     }
     state().presenter->setTitle(title);
+    state().presenter->setWorkingKeys(state().hintKeys);
 }
 
 namespace {
@@ -69,8 +70,10 @@ void closeRequested(bool interrupted) {
     interruptProgram(SIGINT);
 }
 
-// What the screen shows, in words: the text screen's rows, or which picture
-// is shown and the keys that work there.
+// What the screen shows, in words: the text screen's rows, or a line each
+// for which picture is shown, the organ highlighted on it and the keys that
+// work there (a screen reader reads the lines that changed: the highlight
+// alone as it moves).
 std::string screenWords() {
     std::string words;
     if (!graphicsActive() && state().text != nullptr) {
@@ -80,9 +83,15 @@ std::string screenWords() {
         }
         return words;
     }
-    words = state().name + ", picture " + std::to_string(state().pictures) + ".";
+    words = state().name + ": " +
+            (state().pictureWords.empty() ? "picture " + std::to_string(state().pictures)
+                                          : state().pictureWords) +
+            ".\n";
+    if (!state().highlightWords.empty()) {
+        words += state().highlightWords + "\n";
+    }
     if (!state().hint.empty()) {
-        words += " Keys: " + state().hint + ".";
+        words += "Keys: " + state().hint + ".\n";
     }
     return words;
 }

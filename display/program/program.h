@@ -9,7 +9,7 @@
 // keys come from standard input.
 #pragma once
 
-#include "present/key_hint.h" // setKeyHint
+#include "present/key_hint.h" // setKeyHint, setPictureWords, setHighlightWords
 
 #include <optional>
 #include <string>
@@ -28,6 +28,11 @@ struct ProgramOptions {
     // the start, where the printed tables are saved as files.
     std::optional<std::string> printToFolder;
 };
+
+// The organ's name for its code ("GI": "large intestine"), as the help gives
+// it, for a screen reader (the pictures and tables name the organs by their
+// codes alone); the code itself for one that is no organ's.
+std::string_view organName(std::string_view code);
 
 // Call first: the program's name (window title, saved pictures) and its
 // command line (program/command_line.h: --help, --version, an unknown

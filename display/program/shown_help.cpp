@@ -1,6 +1,9 @@
 // The words for what the programs show. The organs' names are given here
-// only: the pictures and tables name the organs by their codes alone.
+// only (the help, and organName() for a screen reader): the pictures and
+// tables name the organs by their codes alone.
 #include "program/private/shown_help.h"
+
+#include "program/program.h"
 
 namespace {
 
@@ -116,6 +119,15 @@ constexpr HelpSection picturesSections[] = {
 };
 
 } // namespace
+
+std::string_view organName(std::string_view code) {
+    for (const HelpTerm& organ : organs) {
+        if (organ.term == code) {
+            return organ.text;
+        }
+    }
+    return code;
+}
 
 std::span<const HelpSection> shownSections(std::string_view program) {
     if (program == "organ-pictures") {

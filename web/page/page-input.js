@@ -3,9 +3,31 @@
 // keyboards, dictation, paste), the touch bar, and the clicks that give the
 // screen the focus.
 //
+// showWorkingKeys() shows the touch bar's buttons of the keys that work.
+//
 // `program` is what page.js offers for it: give(key) a key ({name} or
 // {text}; false when the program does not take it), giveText(text),
 // savePicture(), running() and waiting() ("line", "key" or "").
+// The touch bar's buttons of the keys that work where the program waits:
+// Enter at a line (typed into the field beside them), else those the
+// program names with its key hint (`keys`, present/key_hint.h's hint_keys:
+// 1 Left and Right, 2 Up and Down, 4 Enter, 8 Esc, 16 any key, which Enter
+// stands for), or all of them where it names none. True when the bar changed.
+export function showWorkingKeys(waiting, keys) {
+  const works = waiting === 'line' ? { enter: true } : keys === 0 ? null : {
+    left: keys & 1, right: keys & 1, up: keys & 2, down: keys & 2, enter: keys & (4 | 16), esc: keys & 8,
+  };
+  let changed = false;
+  for (const button of document.querySelectorAll('#touch [data-key]')) {
+    const hidden = works !== null && !works[button.dataset.key];
+    if (button.hidden !== hidden) {
+      button.hidden = hidden;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
 export function listenForInput(program) {
   const frame = document.getElementById('frame');
   const keysField = document.getElementById('keys');

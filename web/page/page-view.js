@@ -12,7 +12,8 @@ export function screenView(state) {
   let drawn = false; // the screen holds a picture of the program's
 
   // ---- the size: the largest 4:3 size that fits above the lines under the
-  // screen (as they wrap in this width); with "whole pixels", the largest
+  // screen (as they wrap in this width), or beside them where the page sets
+  // them beside it (a phone held sideways); with "whole pixels", the largest
   // whole factor. At a whole factor the screen is shown as drawn; between
   // them it is drawn at a whole factor near the size and scaled smoothly by
   // the browser, so that every pixel row and column stays in sight, none
@@ -22,18 +23,27 @@ export function screenView(state) {
   // two device pixels a CSS pixel or more it is always drawn at the next
   // factor and only ever scaled down: a device pixel is too small for a
   // pixel's rows to show uneven, and a picture stretched over them is soft.
-  function below() {
-    let room = 0;
+  //
+  // The room the lines take: under the screen their heights, beside it the
+  // width of their column.
+  function room() {
+    const edge = frame.getBoundingClientRect().right;
+    let under = 0;
+    let beside = 0;
     for (const line of frame.parentElement.children) {
       if (line !== frame && !line.hidden) {
         const style = getComputedStyle(line);
         if (style.position !== 'absolute' && style.display !== 'none') {
-          room += line.getBoundingClientRect().height + parseFloat(style.marginTop) +
-            parseFloat(style.marginBottom);
+          const box = line.getBoundingClientRect();
+          if (box.left >= edge - 0.5) {
+            beside = Math.max(beside, box.right + parseFloat(style.marginRight) - edge);
+          } else {
+            under += box.height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+          }
         }
       }
     }
-    return Math.ceil(room);
+    return { under: Math.ceil(under), beside: Math.ceil(beside) };
   }
 
   function drawView(left, top, w, h) {
@@ -43,8 +53,9 @@ export function screenView(state) {
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const w = document.documentElement.clientWidth * ratio;
-    const h = Math.max(1, document.documentElement.clientHeight - below()) * ratio;
+    const lines = room();
+    const w = Math.max(1, document.documentElement.clientWidth - lines.beside) * ratio;
+    const h = Math.max(1, document.documentElement.clientHeight - lines.under) * ratio;
     let scale = Math.min(w / width, h / height);
     if (wholeSwitch.checked && scale >= 1) {
       scale = Math.floor(scale);

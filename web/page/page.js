@@ -15,7 +15,8 @@
 // factory of it (PROGRAM.js, an ES module), and hands it to startPage().
 import { screenView } from './page-view.js';
 import { showRows, stamp, download, printTable } from './page-output.js';
-import { listenForInput } from './page-input.js';
+import { listenForInput, showWorkingKeys } from './page-input.js';
+import { programSettings } from './page-settings.js';
 
 const program = document.body.dataset.program;
 const width = 640;
@@ -63,6 +64,8 @@ window.organclock = state;
 // fits, scaled by the browser (page-view.js).
 const view = screenView(state);
 const fit = view.fit;
+// The program's options, as the page's switches and address give them.
+const settings = programSettings();
 
 let makeProgram = null; // the program's factory, from startPage()
 let compiled = null; // the program's .wasm compiled, a promise: once a page, for every run
@@ -72,6 +75,7 @@ let kept = [];     // keys typed before then: {name} or {text}
 let wake = null;   // resolves the program's wait for a key
 let lastKeyAt = 0;
 let title = program;
+let workingKeys = 0; // where the program waits now: the keys that work (page-input.js)
 const printJobs = new Map(); // id -> {kind, pieces, offered}
 
 // ---- the cursor: a block over the canvas, blinking while a line is typed
@@ -206,6 +210,9 @@ const pageSide = {
     showHint();
   },
   screenText: showScreenText,
+  keys(keys) {
+    workingKeys = keys;
+  },
   state(waiting, shots) {
     state.shots = shots;
     state.waiting = waiting === 1 ? 'line' : waiting === 2 ? 'key' : '';
@@ -219,6 +226,9 @@ const pageSide = {
       }
       if (!ready) {
         becomeReady();
+      }
+      if (showWorkingKeys(state.waiting, workingKeys)) {
+        fit(); // the touch bar may be a row less or more
       }
       showHint();
     }
@@ -488,7 +498,7 @@ function start() {
   lastKeyAt = 0;
   // The program first, so that its .wasm loads while the page gets ready.
   const options = {
-    arguments: ['--window'],
+    arguments: ['--window'].concat(settings.arguments()),
     print: function (text) { console.log(text); },
     printErr: function (text) {
       const match = /^Runtime error (\d+)/.exec(text);

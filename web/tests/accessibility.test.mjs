@@ -44,14 +44,14 @@ async function screenText(t, browser, port) {
   });
   await page.keyboard.type('1990\n');
   await page.waitForFunction(() => window.organclock.waiting === 'key');
-  const wheel = await page.evaluate(() => [document.getElementById('screen-text').textContent, document.getElementById('hint').textContent]);
+  const wheel = await page.evaluate(() => [[...document.getElementById('screen-text').children].map((row) => row.textContent), document.getElementById('hint').textContent]);
   await page.keyboard.press('x');
   await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 15);
-  const choosing = await page.evaluate(() => [document.getElementById('screen-text').textContent, document.getElementById('hint').textContent]);
+  const choosing = await page.evaluate(() => [[...document.getElementById('screen-text').children].map((row) => row.textContent), document.getElementById('hint').textContent]);
   await t.test('organ-pictures: on a picture the live region says which picture it is and the keys that work', () => {
-    assert.equal(wheel[0], `organ-pictures, picture 1. Keys: ${wheel[1]}.`);
+    assert.deepEqual(wheel[0], ['organ-pictures: the organ wheel of 1990.', `Keys: ${wheel[1]}.`]);
     assert.equal(wheel[1], 'any key: clear the wheel');
-    assert.equal(choosing[0], `organ-pictures, picture 1. Keys: ${choosing[1]}.`);
+    assert.deepEqual(choosing[0], ['organ-pictures: the organ wheel of 1990.', `Keys: ${choosing[1]}.`]);
     assert.notEqual(choosing[1], wheel[1]);
   });
   await page.close();

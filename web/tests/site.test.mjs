@@ -19,7 +19,7 @@ import { site } from './support/setup.mjs';
 describe('the page\'s weight', () => {
   for (const program of ['birth-tables', 'organ-pictures']) {
     test(`${program}: the page weighs under 400 kB compressed`, (t) => {
-      const files = [`${program}.html`, 'page-view.js', 'page-output.js', 'page.js', 'page-input.js', 'page.css', `${program}.js`, `${program}.wasm`];
+      const files = [`${program}.html`, 'page-view.js', 'page-output.js', 'page.js', 'page-input.js', 'page-settings.js', 'page.css', `${program}.js`, `${program}.wasm`];
       const sizes = files.map((f) => gzipSync(readFileSync(join(site, f)), { level: 9 }).length);
       const total = sizes.reduce((a, b) => a + b, 0);
       t.diagnostic(`measured: ${program}: page weight ${(total / 1000).toFixed(1)} kB compressed (${files.map((f, i) => `${f} ${(sizes[i] / 1000).toFixed(1)}`).join(', ')})`);

@@ -21,6 +21,9 @@ namespace driver_detail {
 struct DriverState {
     std::string name;
     std::string hint;
+    unsigned hintKeys = 0;      // the hint's keys (present/key_hint.h)
+    std::string pictureWords;   // what the picture is, for a screen reader
+    std::string highlightWords; // the organ highlighted on it
     PresentPlatform platform;
     // The whole run on one presenter (--window); otherwise one per chart.
     bool wholeRun = false;

@@ -22,7 +22,7 @@ mv '${work}'/job-$$ '${folder}'/job-$n
 `;
 
 // The native program's headless run of the script: exit code, snapshots,
-// print jobs; `name` names its folder.
+// print jobs; `name` names its folder. `run.args`: options after --window.
 export function nativeRun(run, name) {
   const dir = join(work, `native-${name}`);
   const shots = join(dir, 'shots');
@@ -32,7 +32,7 @@ export function nativeRun(run, name) {
   for (const d of [shots, jobs, bin, lpWork]) mkdirSync(d, { recursive: true });
   writeFileSync(join(bin, 'lp'), fakeLp(jobs, lpWork));
   chmodSync(join(bin, 'lp'), 0o755);
-  const result = spawnSync(join(nativeBin, run.program), ['--window'], {
+  const result = spawnSync(join(nativeBin, run.program), ['--window', ...(run.args || [])], {
     input: run.input,
     env: { ...process.env, ORGANCLOCK_SNAPSHOTS: shots, PATH: bin + ':' + process.env.PATH },
     timeout: 60000,

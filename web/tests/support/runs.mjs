@@ -50,10 +50,12 @@ export const keyboardRuns = [
 // while the program loads.
 export const inputRuns = [
   {
-    // Characters typed into the page's text field, the other keys its buttons.
+    // Characters typed into the page's text field, the other keys its
+    // buttons: those shown where the program waits (Enter for any key, Up
+    // and Down in the legend).
     name: 'organ-pictures on a touch screen',
     program: 'organ-pictures',
-    input: '18\b\b1990\n' + right + right + '\x1b[A\x1b[B\x1b[D\n\x1b\n',
+    input: '18\b\b1990\n' + '\n' + '\x1b[A\x1b[B\x1b[B\n\x1b\n',
     touch: true,
   },
   {
@@ -69,7 +71,7 @@ export const inputRuns = [
     // dictation), deletion as the keyboard sends it.
     name: 'organ-pictures on a touch screen, text inserted into its field',
     program: 'organ-pictures',
-    input: '18\b\b1990\n' + right + '\x1b[B\n\x1b\n',
+    input: '18\b\b1990\n' + '\n' + '\x1b[B\n\x1b\n',
     touch: true,
     via: 'insert',
   },
@@ -82,7 +84,7 @@ export const inputRuns = [
   {
     name: 'organ-pictures on a touch screen, an input method composing in its field',
     program: 'organ-pictures',
-    input: '18\b\b1990\n' + right + '\x1b[B\n\x1b\n',
+    input: '18\b\b1990\n' + '\n' + '\x1b[B\n\x1b\n',
     touch: true,
     via: 'compose',
   },
