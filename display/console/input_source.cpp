@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/hooks.h"
+#include "console/private/output.h"
 #include "system/os.h"
 #include "system/terminal.h"
 
@@ -85,8 +86,20 @@ bool waitReadable(int timeoutMs) {
         wait();
         return true;
     }
+    // A line typed at the terminal: after Ctrl-Z and fg its question is
+    // asked again, below what the shell wrote meanwhile.
+    const bool terminalLine =
+        timeoutMs < 0 && terminal::inputIsTerminal() && !terminal::keyModeOn();
     pollfd fd{0, POLLIN, 0};
-    return os::retry([&] { return os::calls.poll(&fd, 1, timeoutMs); }) != 0;
+    for (;;) {
+        if (terminalLine) {
+            output_detail::showOpenLineAfterStop();
+        }
+        const int ready = os::calls.poll(&fd, 1, timeoutMs);
+        if (ready != -1 || errno != EINTR) {
+            return ready != 0;
+        }
+    }
 }
 
 // Makes sure at least `count` untaken bytes are there. Blocks when timeoutMs

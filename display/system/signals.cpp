@@ -16,7 +16,8 @@ constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 using Cleanup = void (*)();
 struct SignalState {
-    volatile Cleanup cleanup = nullptr; // run first by a signal that ends the program
+    volatile Cleanup cleanup = nullptr;  // run first by a signal that ends the program
+    volatile sig_atomic_t continued = 0; // how many times SIGCONT came
 };
 static_assert(lastsFromLoad<SignalState>, "the signal handlers read it");
 SignalState& signalState() {
@@ -62,13 +63,32 @@ extern "C" void onSignal(int signalNumber) {
     ::_exit(128 + signalNumber);
 }
 
+// The colour reset, so that the shell's text while the program is stopped is
+// not in the colour of the program's last text; only from the front of the
+// terminal, and never stopped there (SIGTTOU). The console sets its colour
+// again with its next text.
+void resetColourForStop() {
+    if (::tcgetpgrp(1) != ::getpgrp()) {
+        return;
+    }
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    ends_detail::resetColourNow();
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Ctrl-Z, and a read or a change of the terminal's modes from its background
 // (SIGTTIN, SIGTTOU): the terminal as it was found while the program is
 // stopped, keys mode again when it continues in the foreground.
 extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
-    takeDefaultAction(signalNumber); // stops here until continued
+    resetColourForStop();
+    takeDefaultAction(signalNumber);                       // stops here until continued
+    signalState().continued = signalState().continued + 1; // where SIGCONT has no handler
     setHandler(signalNumber, onStop);
     terminal::resume();
     errno = savedErrno;
@@ -76,6 +96,7 @@ extern "C" void onStop(int signalNumber) {
 
 extern "C" void onContinue(int) {
     const int savedErrno = errno;
+    signalState().continued = signalState().continued + 1;
     terminal::resume();
     errno = savedErrno;
 }
@@ -107,6 +128,10 @@ void install() {
 
 void setCleanup(void (*cleanup)()) {
     signalState().cleanup = cleanup;
+}
+
+unsigned continuations() {
+    return static_cast<unsigned>(signalState().continued);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() : before_() {
