@@ -54,13 +54,21 @@ bool readOnce() {
         return false;
     }
     std::array<char, 4096> chunk{};
-    const ssize_t n = os::retry([&] { return os::calls.read(0, chunk.data(), chunk.size()); });
+    const ssize_t n = os::calls.read(0, chunk.data(), chunk.size());
     if (n > 0) {
         compact();
         in().bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        if (terminal::inputIsTerminal() && !terminal::keyModeOn() &&
+            std::string_view(chunk.data(), static_cast<std::size_t>(n)).find('\n') !=
+                std::string_view::npos) {
+            output_detail::lineEndEchoed(); // the terminal's echo ended the question's line
+        }
         return true;
     }
-    if (n < 0 && errno == EAGAIN) {
+    // Nothing read: nothing there yet, or a signal came (a read from the
+    // terminal's background stops the program, and after fg the wait starts
+    // again: the question is asked again there).
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         return true;
     }
     if (n < 0) {

@@ -49,12 +49,16 @@ std::string colourCodeText(int code) {
     return "\x1b[" + std::to_string(code) + "m";
 }
 
+void startOpenLine() {
+    output().openLine.clear();
+    output().openLineKept = true;
+    output().openLineColourCode = output().colourCode;
+}
+
 // Keeps the line being written up to date with text that goes out after it.
 void followOpenLine(std::string_view text) {
     if (const std::size_t end = text.rfind('\n'); end != std::string_view::npos) {
-        output().openLine.clear();
-        output().openLineKept = true;
-        output().openLineColourCode = output().colourCode;
+        startOpenLine();
         text.remove_prefix(end + 1);
     }
     if (output().openLine.size() + text.size() > openLineLimit) {
@@ -191,6 +195,12 @@ void showOpenLineAfterStop() {
     text += out.openLine;
     (void)os::writeAll(1, text.data(), text.size()); // a failure is met by the next output
     out.colourReset = 0;
+}
+
+void lineEndEchoed() {
+    if (output().buffer.empty()) {
+        startOpenLine();
+    }
 }
 
 } // namespace output_detail

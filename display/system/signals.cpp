@@ -24,12 +24,15 @@ SignalState& signalState() {
     return lasting<SignalState>();
 }
 
-// The program's handler for a signal; interrupted system calls go on.
+// The program's handler for a signal; interrupted system calls go on, but
+// for a stop by a read of the terminal from its background (SIGTTIN): that
+// read fails with EINTR once the program is continued, so that the console
+// asks its question again before it reads (console/input_source.cpp).
 void setHandler(int signalNumber, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = signalNumber == SIGTTIN ? 0 : SA_RESTART;
     ::sigaction(signalNumber, &action, nullptr);
 }
 

@@ -8,5 +8,8 @@ namespace output_detail {
 // its terminal again, the line being answered (the question) is written again
 // as it was, on the line the shell left the cursor on; once for each stop.
 void showOpenLineAfterStop();
+// A line typed at the terminal was read: its line end, echoed there, ended
+// the line being written.
+void lineEndEchoed();
 
 } // namespace output_detail
