@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/hooks.h"
+#include "console/private/output.h"
 #include "system/os.h"
 #include "system/terminal.h"
 
@@ -53,13 +54,21 @@ bool readOnce() {
         return false;
     }
     std::array<char, 4096> chunk{};
-    const ssize_t n = os::retry([&] { return os::calls.read(0, chunk.data(), chunk.size()); });
+    const ssize_t n = os::calls.read(0, chunk.data(), chunk.size());
     if (n > 0) {
         compact();
         in().bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        if (terminal::inputIsTerminal() && !terminal::keyModeOn() &&
+            std::string_view(chunk.data(), static_cast<std::size_t>(n)).find('\n') !=
+                std::string_view::npos) {
+            output_detail::lineEndEchoed(); // the terminal's echo ended the question's line
+        }
         return true;
     }
-    if (n < 0 && errno == EAGAIN) {
+    // Nothing read: nothing there yet, or a signal came (a read from the
+    // terminal's background stops the program, and after fg the wait starts
+    // again: the question is asked again there).
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         return true;
     }
     if (n < 0) {
@@ -85,8 +94,20 @@ bool waitReadable(int timeoutMs) {
         wait();
         return true;
     }
+    // A line typed at the terminal: after Ctrl-Z and fg its question is
+    // asked again, below what the shell wrote meanwhile.
+    const bool terminalLine =
+        timeoutMs < 0 && terminal::inputIsTerminal() && !terminal::keyModeOn();
     pollfd fd{0, POLLIN, 0};
-    return os::retry([&] { return os::calls.poll(&fd, 1, timeoutMs); }) != 0;
+    for (;;) {
+        if (terminalLine) {
+            output_detail::showOpenLineAfterStop();
+        }
+        const int ready = os::calls.poll(&fd, 1, timeoutMs);
+        if (ready != -1 || errno != EINTR) {
+            return ready != 0;
+        }
+    }
 }
 
 // Makes sure at least `count` untaken bytes are there. Blocks when timeoutMs

@@ -3,8 +3,10 @@
 #include "console/console.h"
 
 #include "console/hooks.h"
+#include "console/private/output.h"
 #include "screen/text_screen.h"
 #include "system/os.h"
+#include "system/signals.h"
 #include "text/decimal.h"
 
 #include "system/lasting.h"
@@ -25,11 +27,46 @@ struct OutputState {
     // handlers read it (resetColourNow), once the ends know of this output:
     // this state is made by then.
     volatile sig_atomic_t colourWritten = 0;
+    // A stop reset the terminal's colour (resetColourNow): the next text
+    // written out sets the colour it had again first.
+    volatile sig_atomic_t colourReset = 0;
+    int colourCode = 0;        // the colour's code after the text written so far; 0 none
+    int writtenColourCode = 0; // the same after the text written out so far
+    // The line being written: its text since the last line end, colour codes
+    // included, and the colour code at its start; a longer line is not kept.
+    std::string openLine;
+    int openLineColourCode = 0;
+    bool openLineKept = true;
+    unsigned writtenAtContinuation = 0; // signals::continuations() when text last went out
 };
 OutputState& output() {
     return lasting<OutputState>();
 }
 constexpr char resetColourCode[] = "\x1b[0m";
+constexpr std::size_t openLineLimit = 1024;
+
+std::string colourCodeText(int code) {
+    return "\x1b[" + std::to_string(code) + "m";
+}
+
+void startOpenLine() {
+    output().openLine.clear();
+    output().openLineKept = true;
+    output().openLineColourCode = output().colourCode;
+}
+
+// Keeps the line being written up to date with text that goes out after it.
+void followOpenLine(std::string_view text) {
+    if (const std::size_t end = text.rfind('\n'); end != std::string_view::npos) {
+        startOpenLine();
+        text.remove_prefix(end + 1);
+    }
+    if (output().openLine.size() + text.size() > openLineLimit) {
+        output().openLineKept = false;
+    } else {
+        output().openLine.append(text);
+    }
+}
 
 bool colourEnabled() {
     if (output().colourMode < 0) {
@@ -41,7 +78,11 @@ bool colourEnabled() {
 // Writes the colour reset after coloured text, and whatever is pending.
 void resetColour() {
     if (output().colourWritten) {
-        output().buffer += resetColourCode;
+        if (output().colourReset && output().buffer.empty()) {
+            output().colourReset = 0; // a stop reset it, and nothing came after
+        } else {
+            output().buffer += resetColourCode;
+        }
         output().colourWritten = 0;
     }
     flushConsole();
@@ -52,6 +93,7 @@ void resetColour() {
 void resetColourNow() {
     if (output().colourWritten) {
         (void)os::writeAll(1, resetColourCode, sizeof resetColourCode - 1);
+        output().colourReset = 1;
     }
 }
 
@@ -72,6 +114,7 @@ void writeText(std::string_view text) {
         return;
     }
     hookEnds();
+    followOpenLine(text);
     output().buffer.append(text);
     if (output().buffer.size() > 8192) {
         flushConsole();
@@ -99,9 +142,10 @@ void textColor(int colour) {
         return;
     }
     hookEnds();
-    output().buffer += "\x1b[";
-    output().buffer += std::to_string(sgr[colour & 15]);
-    output().buffer += 'm';
+    output().colourCode = sgr[colour & 15];
+    const std::string code = colourCodeText(output().colourCode);
+    followOpenLine(code);
+    output().buffer += code;
     output().colourWritten = 1;
 }
 
@@ -109,8 +153,16 @@ void flushConsole() {
     if (output().buffer.empty()) {
         return;
     }
-    const std::string text = std::move(output().buffer);
+    std::string text = std::move(output().buffer);
     output().buffer.clear();
+    if (output().colourReset) {
+        output().colourReset = 0;
+        if (output().writtenColourCode != 0) {
+            text.insert(0, colourCodeText(output().writtenColourCode));
+        }
+    }
+    output().writtenColourCode = output().colourCode;
+    output().writtenAtContinuation = signals::continuations();
     if (output().closed) {
         return;
     }
@@ -126,3 +178,29 @@ void flushConsole() {
                      "standard output cannot be written: " + written.text());
     }
 }
+
+namespace output_detail {
+
+void showOpenLineAfterStop() {
+    OutputState& out = output();
+    if (out.writtenAtContinuation == signals::continuations() || out.closed ||
+        !out.buffer.empty() || ::isatty(1) == 0 || ::tcgetpgrp(1) != ::getpgrp()) {
+        return; // nothing since, or in the background: once brought back
+    }
+    out.writtenAtContinuation = signals::continuations();
+    if (!out.openLineKept || out.openLine.empty()) {
+        return;
+    }
+    std::string text = out.colourWritten ? colourCodeText(out.openLineColourCode) : std::string();
+    text += out.openLine;
+    (void)os::writeAll(1, text.data(), text.size()); // a failure is met by the next output
+    out.colourReset = 0;
+}
+
+void lineEndEchoed() {
+    if (output().buffer.empty()) {
+        startOpenLine();
+    }
+}
+
+} // namespace output_detail

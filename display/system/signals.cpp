@@ -16,19 +16,23 @@ constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 using Cleanup = void (*)();
 struct SignalState {
-    volatile Cleanup cleanup = nullptr; // run first by a signal that ends the program
+    volatile Cleanup cleanup = nullptr;  // run first by a signal that ends the program
+    volatile sig_atomic_t continued = 0; // how many times SIGCONT came
 };
 static_assert(lastsFromLoad<SignalState>, "the signal handlers read it");
 SignalState& signalState() {
     return lasting<SignalState>();
 }
 
-// The program's handler for a signal; interrupted system calls go on.
+// The program's handler for a signal; interrupted system calls go on, but
+// for a stop by a read of the terminal from its background (SIGTTIN): that
+// read fails with EINTR once the program is continued, so that the console
+// asks its question again before it reads (console/input_source.cpp).
 void setHandler(int signalNumber, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = signalNumber == SIGTTIN ? 0 : SA_RESTART;
     ::sigaction(signalNumber, &action, nullptr);
 }
 
@@ -62,13 +66,32 @@ extern "C" void onSignal(int signalNumber) {
     ::_exit(128 + signalNumber);
 }
 
+// The colour reset, so that the shell's text while the program is stopped is
+// not in the colour of the program's last text; only from the front of the
+// terminal, and never stopped there (SIGTTOU). The console sets its colour
+// again with its next text.
+void resetColourForStop() {
+    if (::tcgetpgrp(1) != ::getpgrp()) {
+        return;
+    }
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    ends_detail::resetColourNow();
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 // Ctrl-Z, and a read or a change of the terminal's modes from its background
 // (SIGTTIN, SIGTTOU): the terminal as it was found while the program is
 // stopped, keys mode again when it continues in the foreground.
 extern "C" void onStop(int signalNumber) {
     const int savedErrno = errno;
     terminal::suspend();
-    takeDefaultAction(signalNumber); // stops here until continued
+    resetColourForStop();
+    takeDefaultAction(signalNumber);                       // stops here until continued
+    signalState().continued = signalState().continued + 1; // where SIGCONT has no handler
     setHandler(signalNumber, onStop);
     terminal::resume();
     errno = savedErrno;
@@ -76,6 +99,7 @@ extern "C" void onStop(int signalNumber) {
 
 extern "C" void onContinue(int) {
     const int savedErrno = errno;
+    signalState().continued = signalState().continued + 1;
     terminal::resume();
     errno = savedErrno;
 }
@@ -107,6 +131,10 @@ void install() {
 
 void setCleanup(void (*cleanup)()) {
     signalState().cleanup = cleanup;
+}
+
+unsigned continuations() {
+    return static_cast<unsigned>(signalState().continued);
 }
 
 EndingSignalsHeld::EndingSignalsHeld() : before_() {

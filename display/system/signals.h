@@ -12,6 +12,11 @@ namespace signals {
 // none.
 void setCleanup(void (*cleanup)());
 
+// How many times the program has been continued after a stop (Ctrl-Z,
+// SIGTTIN, SIGTTOU, SIGSTOP) so far: a wait that was stopped tells by it that
+// the user may have done other things at the terminal meanwhile.
+unsigned continuations();
+
 // While alive, the signals that end the program wait: one that comes
 // meanwhile is taken when it is destroyed.
 class EndingSignalsHeld {
