@@ -4,9 +4,8 @@
 // practices) on every page, at a prompt and on a picture.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeScreenRows } from './support/native.mjs';
 import { site } from './support/setup.mjs';
 
@@ -103,17 +102,7 @@ async function accessibility(t, browser, port) {
 }
 
 describe('for screen readers', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the live region', (t) => screenText(t, lent.browser, port));
-  test('axe', (t) => accessibility(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the live region', (t) => screenText(t, served.browser, served.port));
+  test('axe', (t) => accessibility(t, served.browser, served.port));
 });

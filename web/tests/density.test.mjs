@@ -5,9 +5,8 @@
 // "whole pixels" still shows each pixel as a square of whole device pixels.
 // (At one device pixel a CSS pixel, screen.test.mjs checks the sizes.)
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng } from './support/png.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -126,16 +125,6 @@ async function dense(t, browser, port) {
 }
 
 describe('the screen on high-density displays', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the picture drawn', (t) => dense(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the picture drawn', (t) => dense(t, served.browser, served.port));
 });

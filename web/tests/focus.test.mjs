@@ -5,9 +5,8 @@
 // does not print or save again; after the program's end the focus stays on
 // the button.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { focused, launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { focused, servedSite } from './support/browser.mjs';
 import { birthEntry } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
@@ -126,16 +125,6 @@ async function focusAfterButtons(t, browser, port) {
 }
 
 describe('the focus after the page\'s buttons', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('printing and saving', (t) => focusAfterButtons(t, lent.browser, port));
+  const served = servedSite(site);
+  test('printing and saving', (t) => focusAfterButtons(t, served.browser, served.port));
 });

@@ -4,9 +4,8 @@
 // and no Alt+Enter, so its title never names them and its prompts keep the
 // page's own words. After a table the program waits for Enter, and says so.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { site } from './support/setup.mjs';
 
 const typeTheAnswer = 'Type the answer; Enter ends it, Backspace takes back a character';
@@ -45,16 +44,6 @@ async function hints(t, browser, port) {
 }
 
 describe('the line under the canvas', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('its hints', (t) => hints(t, lent.browser, port));
+  const served = servedSite(site);
+  test('its hints', (t) => hints(t, served.browser, served.port));
 });

@@ -7,9 +7,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { decodePng } from './support/png.mjs';
 import { site } from './support/setup.mjs';
 
@@ -122,16 +121,6 @@ async function installable(t, browser, port) {
 }
 
 describe('installed as people expect', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the manifests', (t) => installable(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the manifests', (t) => installable(t, served.browser, served.port));
 });

@@ -4,9 +4,8 @@
 // on one sheet; a printed table's sheet is the table alone (page-run.mjs
 // checks it).
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng } from './support/png.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -122,16 +121,6 @@ async function paper(t, browser, port) {
 }
 
 describe('a program\'s page on paper', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('a chart printed', (t) => paper(t, lent.browser, port));
+  const served = servedSite(site);
+  test('a chart printed', (t) => paper(t, served.browser, served.port));
 });

@@ -7,9 +7,8 @@
 // them equals the native run. axe-core's rules hold on a phone too.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { pageRun } from './support/page-run.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -143,18 +142,8 @@ async function accessibility(t, browser, port) {
 }
 
 describe('a phone', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('upright and sideways', (t) => uprightAndSideways(t, lent.browser, port));
-  test(tapped.name, (t) => pageRun(t, lent, port, tapped, nativeRun(tapped, 'tapped'), 'tapped'));
-  test('axe', (t) => accessibility(t, lent.browser, port));
+  const served = servedSite(site);
+  test('upright and sideways', (t) => uprightAndSideways(t, served.browser, served.port));
+  test(tapped.name, (t) => pageRun(t, served.lent, served.port, tapped, nativeRun(tapped, 'tapped'), 'tapped'));
+  test('axe', (t) => accessibility(t, served.browser, served.port));
 });

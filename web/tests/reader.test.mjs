@@ -8,9 +8,8 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeBin, site } from './support/setup.mjs';
 
 // The help's organs, in its order (the legend's): [code, name].
@@ -147,18 +146,8 @@ async function runtimeError(t, browser, port) {
 }
 
 describe('a screen reader follows the program', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('organ-pictures', (t) => organPictures(t, lent.browser, port));
-  test('birth-tables', (t) => birthTables(t, lent.browser, port));
-  test('a run-time error', (t) => runtimeError(t, lent.browser, port));
+  const served = servedSite(site);
+  test('organ-pictures', (t) => organPictures(t, served.browser, served.port));
+  test('birth-tables', (t) => birthTables(t, served.browser, served.port));
+  test('a run-time error', (t) => runtimeError(t, served.browser, served.port));
 });

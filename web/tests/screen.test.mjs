@@ -5,9 +5,8 @@
 // switch; the cursor's blink, and the main thread's time while the program
 // waits (printed as "measured:").
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng } from './support/png.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -221,17 +220,7 @@ async function idleMeasurement(t, browser, port) {
 }
 
 describe('the page\'s screen', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the screen\'s size', (t) => screenSizes(t, lent.browser, port));
-  test('an idle page', (t) => idleMeasurement(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the screen\'s size', (t) => screenSizes(t, served.browser, served.port));
+  test('an idle page', (t) => idleMeasurement(t, served.browser, served.port));
 });

@@ -6,9 +6,9 @@
 // canvas equals the native program's snapshot with the same options, at its
 // start, at "Start again", and offline from the service worker's cache.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
-import { canvasPixels, launchBrowser } from './support/browser.mjs';
+import { canvasPixels, launchBrowser, servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { differingPixels, samePicture } from './support/png.mjs';
 import { site } from './support/setup.mjs';
@@ -187,18 +187,8 @@ async function offline(t) {
 }
 
 describe('the program\'s settings', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the switches and the address', (t) => address(t, lent.browser, port));
-  test('kept, and taken at "Start again"', (t) => startAgain(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the switches and the address', (t) => address(t, served.browser, served.port));
+  test('kept, and taken at "Start again"', (t) => startAgain(t, served.browser, served.port));
   test('the address offline', (t) => offline(t));
 });

@@ -8,9 +8,8 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { describe, test } from 'node:test';
+import { servedSite } from './support/browser.mjs';
 import { nativeBin, site } from './support/setup.mjs';
 
 const programs = ['organ-pictures', 'birth-tables'];
@@ -123,17 +122,7 @@ async function opened(t, browser, port) {
 }
 
 describe('what is shown', () => {
-  let lent;
-  let server;
-  let port;
-  before(async () => {
-    ({ server, port } = await serve(site, 0));
-    lent = await launchBrowser();
-  });
-  after(async () => {
-    await lent?.browser.close();
-    server?.close();
-  });
-  test('the help\'s words', (t) => words(t, lent.browser, port));
-  test('opened', (t) => opened(t, lent.browser, port));
+  const served = servedSite(site);
+  test('the help\'s words', (t) => words(t, served.browser, served.port));
+  test('opened', (t) => opened(t, served.browser, served.port));
 });

@@ -3,7 +3,9 @@
 // downloads followed, and what the tests read from a page.
 import { existsSync, mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
+import { serve } from '../../serve.mjs';
 import { work } from './setup.mjs';
 
 export { KnownDevices } from 'puppeteer-core';
@@ -110,3 +112,20 @@ export async function canvasPixels(page) {
 }
 
 export const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+// For a suite: the site in `folder` served and a browser lent to its tests,
+// both ended after them. `served.port`, `served.lent` and `served.browser`
+// are there once the suite's `before` has run.
+export function servedSite(folder) {
+  const served = {};
+  before(async () => {
+    ({ server: served.server, port: served.port } = await serve(folder, 0));
+    served.lent = await launchBrowser();
+    served.browser = served.lent.browser;
+  });
+  after(async () => {
+    await served.lent?.browser.close();
+    served.server?.close();
+  });
+  return served;
+}
