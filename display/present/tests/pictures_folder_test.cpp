@@ -1,4 +1,5 @@
 // Where F12 saves pictures, and how a picture is put in place.
+#include "full_disk.h"
 #include "present/picture_file.h"
 #include "present/pictures_folder.h"
 #include "present/png_picture.h"
@@ -213,37 +214,6 @@ TEST(PicturesFolder, TheSavedMessageIsUtf8) {
     EXPECT_EQ(readFile(pictures + "/shot.png"), "\x01\x02\x03");
 }
 
-namespace {
-
-// Calls that fail as a full file system fails them.
-int openFull(const char*, int, mode_t) {
-    errno = ENOSPC;
-    return -1;
-}
-ssize_t writeFull(int, const void*, std::size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-int writesBeforeFull = 0;
-ssize_t writeUntilFull(int fd, const void* data, std::size_t size) {
-    if (writesBeforeFull-- > 0) {
-        return ::write(fd, data, std::min<std::size_t>(size, 100));
-    }
-    errno = ENOSPC;
-    return -1;
-}
-int closeFull(int fd) { // as NFS tells a write that failed
-    ::close(fd);
-    errno = ENOSPC;
-    return -1;
-}
-int renameFull(const char*, const char*) {
-    errno = ENOSPC;
-    return -1;
-}
-
-} // namespace
-
 TEST(PicturesFolder, F12OnAFullFileSystem) {
     // ENOSPC from each call that makes the picture, through the OS-call seam:
     // the title's message names the file and the reason, nothing is left in
@@ -253,15 +223,16 @@ TEST(PicturesFolder, F12OnAFullFileSystem) {
         void (*fail)(os::Calls& calls);
     };
     const Case cases[] = {
-        {"no room for the file", [](os::Calls& calls) { calls.open = openFull; }},
-        {"no room for its bytes", [](os::Calls& calls) { calls.write = writeFull; }},
+        {"no room for the file", [](os::Calls& calls) { calls.open = full_disk::open; }},
+        {"no room for its bytes", [](os::Calls& calls) { calls.write = full_disk::write; }},
         {"room for a part",
          [](os::Calls& calls) {
-             writesBeforeFull = 3;
-             calls.write = writeUntilFull;
+             full_disk::writesBeforeFull = 3;
+             calls.write = full_disk::writeUntilFull;
          }},
-        {"the failure told at close", [](os::Calls& calls) { calls.close = closeFull; }},
-        {"no room for its name", [](os::Calls& calls) { calls.renameNoReplace = renameFull; }},
+        {"the failure told at close", [](os::Calls& calls) { calls.close = full_disk::close; }},
+        {"no room for its name",
+         [](os::Calls& calls) { calls.renameNoReplace = full_disk::rename; }},
     };
     TempDir folder;
     ::setenv("XDG_PICTURES_DIR", folder.path.c_str(), 1);

@@ -2,6 +2,7 @@
 // names, a name already taken, a write that fails and a signal while a file
 // is written. Each case runs in a child of its own, as the program would.
 #include "child.h"
+#include "full_disk.h"
 #include "printer/folder_backend.h"
 #include "printer/printer.h"
 #include "run_program.h"
@@ -137,36 +138,6 @@ TEST(FolderBackend, ANameTakenGetsTwoThenThree) {
     FAIL() << "the second changed during every attempt";
 }
 
-namespace {
-
-// Calls that fail as a full file system fails them; standard error, where
-// the report goes, is not on it.
-int openFull(const char*, int, mode_t) {
-    errno = ENOSPC;
-    return -1;
-}
-ssize_t writeFull(int fd, const void* data, std::size_t size) {
-    if (fd <= 2) {
-        return ::write(fd, data, size);
-    }
-    errno = ENOSPC;
-    return -1;
-}
-int closeFull(int fd) { // as NFS tells a write that failed
-    ::close(fd);
-    if (fd <= 2) {
-        return 0;
-    }
-    errno = ENOSPC;
-    return -1;
-}
-int renameFull(const char*, const char*) {
-    errno = ENOSPC;
-    return -1;
-}
-
-} // namespace
-
 TEST(FolderBackend, AFailingWriteIsRuntimeError160WithItsReason) {
     // The reason names the file and the system's error, one line; nothing is
     // left in the folder.
@@ -177,13 +148,14 @@ TEST(FolderBackend, AFailingWriteIsRuntimeError160WithItsReason) {
         const char* why;
     };
     const Case cases[] = {
-        {"no room for the file", [](os::Calls& calls) { calls.open = openFull; }, "",
+        {"no room for the file", [](os::Calls& calls) { calls.open = full_disk::open; }, "",
          "No space left on device"},
-        {"no room for its bytes", [](os::Calls& calls) { calls.write = writeFull; }, "",
+        {"no room for its bytes", [](os::Calls& calls) { calls.write = full_disk::write; }, "",
          "No space left on device"},
-        {"the failure told at close", [](os::Calls& calls) { calls.close = closeFull; }, "",
+        {"the failure told at close", [](os::Calls& calls) { calls.close = full_disk::close; }, "",
          "No space left on device"},
-        {"no room for its name", [](os::Calls& calls) { calls.renameNoReplace = renameFull; }, "",
+        {"no room for its name",
+         [](os::Calls& calls) { calls.renameNoReplace = full_disk::rename; }, "",
          "No space left on device"},
         {"the folder removed", [](os::Calls&) {}, "/gone", "No such file or directory"},
         {"a line end in the folder's name, removed", [](os::Calls&) {}, "/gone\nnext",
