@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
-import { decodePng } from './support/png.mjs';
+import { decodePng, differingScaled } from './support/png.mjs';
 import { birthEntry, right } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
@@ -23,21 +23,6 @@ const frameBox = (page) => page.evaluate(() => {
 
 async function screenshotOf(page, box) {
   return decodePng(Buffer.from(await page.screenshot({ type: 'png', clip: { x: box.x, y: box.y, width: box.width, height: box.height } })));
-}
-
-// Pixels of the screenshot that are not the picture scaled by the whole `factor`.
-function differingScaled(shot, picture, factor) {
-  let count = 0;
-  for (let y = 0; y < shot.height; ++y) {
-    for (let x = 0; x < shot.width; ++x) {
-      const p = picture.indices[Math.floor(y / factor) * 640 + Math.floor(x / factor)] * 3;
-      const i = (y * shot.width + x) * 4;
-      if (shot.rgba[i] !== picture.palette[p] || shot.rgba[i + 1] !== picture.palette[p + 1] || shot.rgba[i + 2] !== picture.palette[p + 2]) {
-        count += 1;
-      }
-    }
-  }
-  return count;
 }
 
 // The one-pixel grid lines of the picture's chart (colour 8): the columns

@@ -92,3 +92,19 @@ export function differingPixels(rgba, picture) {
   }
   return count;
 }
+
+// Pixels of a screenshot (`shot`, decoded RGBA) that are not the picture
+// scaled by the whole `factor`.
+export function differingScaled(shot, picture, factor) {
+  let count = 0;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      const p = picture.indices[Math.floor(y / factor) * 640 + Math.floor(x / factor)] * 3;
+      const i = (y * shot.width + x) * 4;
+      if (shot.rgba[i] !== picture.palette[p] || shot.rgba[i + 1] !== picture.palette[p + 1] || shot.rgba[i + 2] !== picture.palette[p + 2]) {
+        count += 1;
+      }
+    }
+  }
+  return count;
+}
