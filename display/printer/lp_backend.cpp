@@ -26,10 +26,17 @@ namespace {
 constexpr int printServiceAnswerMs = 30'000;
 constexpr const char* noAnswer = "the print service did not answer";
 constexpr const char* notStarted = "the printer command lp could not be started";
+// Every reason of a failed job ends with the way round a machine without a
+// printer.
+constexpr std::string_view printToHint = " (--print-to=FOLDER saves the tables as files)";
 constexpr const char* notTaken = "the print service did not take the printed text";
 constexpr const char* stoppedTaking = "the printer command lp stopped taking the printed text";
 // Of what lp says on its standard error, the first line is kept, this long at most.
 constexpr std::size_t saidLimit = 200;
+
+Outcome jobFailed(std::string reason) {
+    return Outcome::because(reason.append(printToHint));
+}
 
 int64_t nowMs() {
     timespec ts{};
@@ -83,13 +90,13 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
     int pipeFds[2];
     int errorFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        status = Outcome::because(notStarted);
+        status = jobFailed(notStarted);
         return -1;
     }
     if (::pipe2(errorFds, O_CLOEXEC) != 0) {
         os::calls.close(pipeFds[0]);
         os::calls.close(pipeFds[1]);
-        status = Outcome::because(notStarted);
+        status = jobFailed(notStarted);
         return -1;
     }
     posix_spawn_file_actions_t actions;
@@ -119,7 +126,7 @@ int LpBackend::start(std::string_view /*table*/, Outcome& status) {
         os::calls.close(pipeFds[0]);
         os::calls.close(pipeFds[1]);
         os::calls.close(errorFds[0]);
-        status = Outcome::because(notStarted);
+        status = jobFailed(notStarted);
         return -1;
     }
     // Writes never block: a print service that stops reading is waited for
@@ -175,7 +182,7 @@ Outcome LpBackend::failure(LpJob& job, const char* why) {
     }
     const std::string said = printableUtf8(line, saidLimit);
     closeJob(job); // the job is over
-    return Outcome::because(said.empty() ? std::string(why) : std::string(why) + ": " + said);
+    return jobFailed(said.empty() ? std::string(why) : std::string(why) + ": " + said);
 }
 
 // Ends a print service that did not answer: lp and whatever it started.
@@ -351,35 +358,10 @@ Outcome LpBackend::handOver(int job, std::string_view rest, void (*meanwhile)())
     return {};
 }
 
-// What lp says when it fails, each time ending with the way round a machine
-// without a printer.
-class HintedLp final : public PrintBackend {
-  public:
-    int start(std::string_view table, Outcome& status) override {
-        const int job = lp().start(table, status);
-        status = withHint(status);
-        return job;
-    }
-    Outcome send(int job, std::string_view text) override { return withHint(lp().send(job, text)); }
-    Outcome finish(int job, std::string_view rest) override {
-        return withHint(lp().finish(job, rest));
-    }
-    Outcome handOver(int job, std::string_view rest, void (*meanwhile)()) override {
-        return withHint(lp().handOver(job, rest, meanwhile));
-    }
-
-  private:
-    static Outcome withHint(const Outcome& outcome) {
-        return outcome.ok() ? outcome
-                            : Outcome::because(outcome.text() +
-                                               " (--print-to=FOLDER saves the tables as files)");
-    }
-};
-
 } // namespace
 
 PrintBackend& lpPrintBackend() {
-    return lasting<HintedLp>();
+    return lp();
 }
 
 namespace test_seams {
