@@ -77,12 +77,6 @@ ActivityInputs personInputs();
 
 // Takes the options of the run from the command line.
 void takeOptions(const ProgramOptions& options);
-// Number answers read into `value`: false where the answer is no well-formed
-// number, which only askAgain lets through (else it ends the run). The
-// second discards the rest of the line; the time may then be H:MM or H,MM.
-bool readAnswer(int16_t& value);
-bool readAnswerAndLine(int16_t& value);
-bool readTimeAnswer(double& value);
 
 void enterBirthData();
 void enterDate(int16_t& day, int16_t& month);

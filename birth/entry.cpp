@@ -3,7 +3,6 @@
 #include "organ.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 int16_t lastYear = usualLastYear;
@@ -26,13 +25,6 @@ void takeOptions(const ProgramOptions& options) {
 
 namespace {
 
-template <typename Value> bool answered(const std::optional<Value>& answer, Value& value) {
-    if (answer) {
-        value = *answer;
-    }
-    return answer.has_value();
-}
-
 void writeYearMessage() {
     writeLine("  Thise is mistake! Please input correct number from 1900 to " +
               std::to_string(lastYear) + ".");
@@ -43,30 +35,6 @@ bool yearInRange(int16_t year) {
 }
 
 } // namespace
-
-bool readAnswer(int16_t& value) {
-    if (!askAgain) {
-        value = readNumber();
-        return true;
-    }
-    return answered(tryReadNumber(), value);
-}
-
-bool readAnswerAndLine(int16_t& value) {
-    if (!askAgain) {
-        value = readNumberAndLine();
-        return true;
-    }
-    return answered(tryReadNumberAndLine(), value);
-}
-
-bool readTimeAnswer(double& value) {
-    if (!askAgain) {
-        value = readReal();
-        return true;
-    }
-    return answered(tryReadReal(true), value);
-}
 
 ActivityInputs personInputs() {
     return {chartYearCycle, birthDayOfYear, birthYearCycle};
@@ -79,7 +47,7 @@ void enterBirthData() {
 
     for (;;) {
         writeText("  Year of Birth = ");
-        if (readAnswer(birthYear) && yearInRange(birthYear)) {
+        if (readNumberAnswer(birthYear, askAgain) && yearInRange(birthYear)) {
             birthYearCycle = yearCycle(birthYear);
             break;
         }
@@ -87,14 +55,14 @@ void enterBirthData() {
     }
     for (;;) {
         writeText("   Day of Birth = ");
-        if (readAnswer(birthDay) && birthDay >= 1 && birthDay <= 31) {
+        if (readNumberAnswer(birthDay, askAgain) && birthDay >= 1 && birthDay <= 31) {
             break;
         }
         writeLine("   Thise is mistake! Please input correct number from 1 to 31.");
     }
     for (;;) {
         writeText(" Month of Birth = ");
-        if (readAnswerAndLine(birthMonth) && birthMonth >= 1 && birthMonth <= 12) {
+        if (readNumberAndLineAnswer(birthMonth, askAgain) && birthMonth >= 1 && birthMonth <= 12) {
             break;
         }
         writeLine("    Thise is Mistake! Please input correct number from 1 to 12.");
@@ -106,7 +74,7 @@ void enterBirthData() {
         writeLine("    If You don\"t know the time of your birth, please input \"0\".");
         writeText("   Hour of Birth = ");
         double birthTime = 0;
-        if (readTimeAnswer(birthTime)) {
+        if (readTimeAnswer(birthTime, askAgain)) {
             // The digits after the point are minutes: 21.5 is 21 hours 50 minutes.
             double hour = std::trunc(birthTime);
             double minute = std::round((birthTime - hour) * 100);
@@ -122,7 +90,7 @@ void enterBirthData() {
 
     for (;;) {
         writeText("Year  = ");
-        if (readAnswer(chartYear) && yearInRange(chartYear)) {
+        if (readNumberAnswer(chartYear, askAgain) && yearInRange(chartYear)) {
             chartYearCycle = yearCycle(chartYear);
             break;
         }

@@ -14,14 +14,14 @@ PrinterChannel tablePrinter;
 void enterDate(int16_t& day, int16_t& month) {
     for (;;) {
         writeText("   Day   = ");
-        if (readAnswer(day) && day >= 1 && day <= 31) {
+        if (readNumberAnswer(day, askAgain) && day >= 1 && day <= 31) {
             break;
         }
         writeLine("   Thise is mistake! Please input correct number from 1 to 31.");
     }
     for (;;) {
         writeText("   Month = ");
-        if (readAnswerAndLine(month) && month >= 1 && month <= 12) {
+        if (readNumberAndLineAnswer(month, askAgain) && month >= 1 && month <= 12) {
             break;
         }
         writeText("    Thise is Mistake!  Please input correct number from 1 to 12.");

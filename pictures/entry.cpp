@@ -4,7 +4,6 @@
 #include "screen/graph.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 int16_t lastYear = usualLastYear;
@@ -22,24 +21,6 @@ void takeOptions(const ProgramOptions& options) {
     askAgain = options.askAgain;
 }
 
-namespace {
-
-// Reads a number answer into `value`; false where it is no well-formed
-// number, which only askAgain lets through: else it ends the run.
-bool readAnswer(int16_t& value) {
-    if (!askAgain) {
-        value = readNumber();
-        return true;
-    }
-    const std::optional<int16_t> answer = tryReadNumber();
-    if (answer) {
-        value = *answer;
-    }
-    return answer.has_value();
-}
-
-} // namespace
-
 void enterChartYear() {
     writeLine("                 This operation may to give ");
     writeLine(" dayly, annual or 12-years pictures of reflectionary activity");
@@ -48,7 +29,8 @@ void enterChartYear() {
     writeLine();
     for (;;) {
         writeText("Year  = ");
-        if (readAnswer(chartYear) && chartYear >= firstYear && chartYear <= lastYear) {
+        if (readNumberAnswer(chartYear, askAgain) && chartYear >= firstYear &&
+            chartYear <= lastYear) {
             break;
         }
         writeLine("  Thise is mistake! Please input correct number from 1900 to " +

@@ -38,6 +38,12 @@ double readReal();           // rest of the line stays pending
 std::optional<int16_t> tryReadNumber();
 std::optional<int16_t> tryReadNumberAndLine();
 std::optional<double> tryReadReal(bool clockTime);
+// A question's number answer read into `value`, as the reads above: without
+// `askAgain` as readNumber (readNumberAndLine, readReal), with it as the
+// try reads, a time of day taken too; false where no answer was taken.
+bool readNumberAnswer(int16_t& value, bool askAgain);
+bool readNumberAndLineAnswer(int16_t& value, bool askAgain);
+bool readTimeAnswer(double& value, bool askAgain);
 // The characters up to the line end, which stays pending; the first `maxChars`
 // are kept (a UTF-8 character is counted whole, never cut: a lead byte and the
 // continuation bytes it announces; any other byte counts as one).

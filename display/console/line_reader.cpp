@@ -180,16 +180,47 @@ NumberToken nextToken() {
     runtimeError(RuntimeError::malformedNumber, token.report(what));
 }
 
-} // namespace
-
-int16_t readNumber() {
+// A number answer's token, read; where it is no well-formed number the
+// program ends with its report, or, with `dropMalformed`, it is taken with
+// the rest of its line and none given.
+std::optional<int16_t> integerAnswer(bool dropMalformed) {
     beginRead();
     const NumberToken token = nextToken();
     const std::optional<int16_t> value = token.integer();
     if (!value) {
-        malformed(token, "not a number");
+        if (!dropMalformed) {
+            malformed(token, "not a number");
+        }
+        endLine();
     }
-    return *value;
+    return value;
+}
+
+std::optional<double> realAnswer(bool dropMalformed, bool clockTime) {
+    beginRead();
+    const NumberToken token = nextToken();
+    bool outOfRange = false;
+    const std::optional<double> value = token.real(outOfRange, clockTime);
+    if (!value) {
+        if (!dropMalformed) {
+            malformed(token, outOfRange ? "number out of range" : "not a number");
+        }
+        endLine();
+    }
+    return value;
+}
+
+template <typename Value> bool answered(const std::optional<Value>& answer, Value& value) {
+    if (answer) {
+        value = *answer;
+    }
+    return answer.has_value();
+}
+
+} // namespace
+
+int16_t readNumber() {
+    return *integerAnswer(false);
 }
 
 int16_t readNumberAndLine() {
@@ -199,23 +230,11 @@ int16_t readNumberAndLine() {
 }
 
 double readReal() {
-    beginRead();
-    const NumberToken token = nextToken();
-    bool outOfRange = false;
-    const std::optional<double> value = token.real(outOfRange);
-    if (!value) {
-        malformed(token, outOfRange ? "number out of range" : "not a number");
-    }
-    return *value;
+    return *realAnswer(false, false);
 }
 
 std::optional<int16_t> tryReadNumber() {
-    beginRead();
-    const std::optional<int16_t> value = nextToken().integer();
-    if (!value) {
-        endLine();
-    }
-    return value;
+    return integerAnswer(true);
 }
 
 std::optional<int16_t> tryReadNumberAndLine() {
@@ -227,13 +246,23 @@ std::optional<int16_t> tryReadNumberAndLine() {
 }
 
 std::optional<double> tryReadReal(bool clockTime) {
-    beginRead();
-    bool outOfRange = false;
-    const std::optional<double> value = nextToken().real(outOfRange, clockTime);
-    if (!value) {
+    return realAnswer(true, clockTime);
+}
+
+bool readNumberAnswer(int16_t& value, bool askAgain) {
+    return answered(integerAnswer(askAgain), value);
+}
+
+bool readNumberAndLineAnswer(int16_t& value, bool askAgain) {
+    const std::optional<int16_t> answer = integerAnswer(askAgain);
+    if (answer) {
         endLine();
     }
-    return value;
+    return answered(answer, value);
+}
+
+bool readTimeAnswer(double& value, bool askAgain) {
+    return answered(realAnswer(askAgain, askAgain), value);
 }
 
 std::string readText(std::size_t maxChars) {
