@@ -73,23 +73,30 @@ void drawPictureFrame() {
     drawTexts(greyTexts);
 }
 
+namespace {
+
+// The "Y:" year of legend row k: the organ's year in chartYear's cycle, its
+// calendar position being its year's place in the cycle.
+int legendYear(int k) {
+    const int calendarPosition = (k + 3) % 12;
+    return cycleStartYear(chartYear) + calendarPosition;
+}
+
+} // namespace
+
 std::string legendWords(int k) {
     const OrganRecord& organ = organByLegend(k);
-    return std::string(organ.legendText) +
-           "Y:" + std::to_string(cycleStartYear(chartYear) + (k + 3) % 12) + ", " +
+    return std::string(organ.legendText) + "Y:" + std::to_string(legendYear(k)) + ", " +
            std::string(organName(organ.code));
 }
 
 void drawOrganLegend() {
-    const int cycleStart = cycleStartYear(chartYear);
     for (int k = 0; k < 12; ++k) {
         const OrganRecord& organ = organByLegend(k);
-        // The organ's calendar position is its year's place in the cycle.
-        const int calendarPosition = (k + 3) % 12;
         const int y = 155 + 20 * k;
         SetColor(organColour[static_cast<std::size_t>(k)]);
         OutTextXY(395, y, std::string(organ.legendText) + "Y:");
-        yearText = std::to_string(cycleStart + calendarPosition);
+        yearText = std::to_string(legendYear(k));
         OutTextXY(602, y, yearText);
     }
 }
