@@ -7,6 +7,7 @@
 #include "screen/text_screen.h"
 #include "system/os.h"
 #include "system/signals.h"
+#include "system/terminal.h"
 #include "text/decimal.h"
 
 #include "system/lasting.h"
@@ -184,7 +185,7 @@ namespace output_detail {
 void showOpenLineAfterStop() {
     OutputState& out = output();
     if (out.writtenAtContinuation == signals::continuations() || out.closed ||
-        !out.buffer.empty() || ::isatty(1) == 0 || ::tcgetpgrp(1) != ::getpgrp()) {
+        !out.buffer.empty() || ::isatty(1) == 0 || !terminal::inFront(1)) {
         return; // nothing since, or in the background: once brought back
     }
     out.writtenAtContinuation = signals::continuations();

@@ -53,10 +53,7 @@ void takeDefaultAction(int signalNumber) {
 // writes to a terminal it is in the background of never stop it (SIGTTOU,
 // under `stty tostop`).
 extern "C" void onSignal(int signalNumber) {
-    sigset_t ttou;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &ttou, nullptr);
+    const terminal::StopsOnOutputHeld held;
     if (const Cleanup cleanup = signalState().cleanup) {
         cleanup();
     }
@@ -71,16 +68,11 @@ extern "C" void onSignal(int signalNumber) {
 // terminal, and never stopped there (SIGTTOU). The console sets its colour
 // again with its next text.
 void resetColourForStop() {
-    if (::tcgetpgrp(1) != ::getpgrp()) {
+    if (!terminal::inFront(1)) {
         return;
     }
-    sigset_t ttou;
-    sigset_t before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &ttou, &before);
+    const terminal::StopsOnOutputHeld held;
     ends_detail::resetColourNow();
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Ctrl-Z, and a read or a change of the terminal's modes from its background

@@ -34,28 +34,16 @@ void decide() {
     state().keys.c_cc[VTIME] = 0;
 }
 
-// Only the terminal's foreground process group sets its modes: a program in
-// the background leaves them to the job in front, which may be the shell.
-bool inForeground() {
-    return ::tcgetpgrp(0) == ::getpgrp();
-}
-
-// Sets the terminal's modes from its foreground; never stops the program: a
-// program put in the background between the look and the call would be
-// stopped by SIGTTOU until brought back (the kernel lets the call through
-// with SIGTTOU blocked). Safe in a signal handler.
+// Sets the terminal's modes from its foreground only: a program in the
+// background leaves them to the job in front, which may be the shell. Never
+// stops the program: one put in the background between the look and the call
+// would be stopped by SIGTTOU until brought back. Safe in a signal handler.
 bool setModes(const termios& modes) {
-    if (!inForeground()) {
+    if (!terminal::inFront(0)) {
         return false;
     }
-    sigset_t ttou;
-    sigset_t before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    ::sigprocmask(SIG_BLOCK, &ttou, &before);
-    const bool set = ::tcsetattr(0, TCSANOW, &modes) == 0;
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    return set;
+    const terminal::StopsOnOutputHeld held;
+    return ::tcsetattr(0, TCSANOW, &modes) == 0;
 }
 
 // The terminal as the program wants it now, where it can be set.
@@ -105,6 +93,21 @@ void resume() {
     if (state().keyMode && !state().applied) {
         apply(true);
     }
+}
+
+bool inFront(int fd) {
+    return ::tcgetpgrp(fd) == ::getpgrp();
+}
+
+StopsOnOutputHeld::StopsOnOutputHeld() : before_() {
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &before_);
+}
+
+StopsOnOutputHeld::~StopsOnOutputHeld() {
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace terminal

@@ -5,6 +5,8 @@
 // job in front, and keys mode comes when the program is brought back.
 #pragma once
 
+#include <csignal>
+
 namespace terminal {
 
 // Looks at standard input and saves the terminal's state; called once at the
@@ -22,5 +24,23 @@ void restore();
 // foreground. Both safe in a signal handler.
 void suspend();
 void resume();
+
+// Whether the program is in the front of the terminal on descriptor `fd`:
+// its process group is the terminal's foreground one. Safe in a signal
+// handler.
+bool inFront(int fd);
+// While one lives, SIGTTOU is held: a write to the terminal or a change of
+// its modes made from its background never stops the program (the kernel lets
+// them through). Safe in a signal handler.
+class StopsOnOutputHeld {
+  public:
+    StopsOnOutputHeld();
+    ~StopsOnOutputHeld();
+    StopsOnOutputHeld(const StopsOnOutputHeld&) = delete;
+    StopsOnOutputHeld& operator=(const StopsOnOutputHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
 
 } // namespace terminal
