@@ -194,7 +194,9 @@ stops_at_each_stage() {
             fail "TEXT_SCREEN_ROWS does not name the built text_screen_rows (ctest sets it)"
     fi
     stops_reference "$all" "$arg"
-    rm -f "$work/before" "$work/after" "$work/code" "$work/out"
+    # The pid file of an earlier run in the same folder goes too: else the
+    # wait below can read the ended program's id before the new one is written.
+    rm -f "$work/before" "$work/after" "$work/code" "$work/out" "$work/pid"
     t send-keys -R \; clear-history
     local display=""
     [ -n "${DISPLAY:-}" ] && display="DISPLAY=$DISPLAY"
