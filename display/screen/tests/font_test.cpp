@@ -1,5 +1,6 @@
 #include "screen/font8x16.h"
 #include "screen/font8x8.h"
+#include "text/cp866.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,10 @@
 
 namespace {
 
-// The Russian alphabet's bytes in code page 866: А..п at 0x80..0xAF, р..я at
-// 0xE0..0xEF, Ё ё at 0xF0 0xF1.
+// The Russian alphabet's bytes in code page 866, as the text layer encodes
+// them (its own tests hold the encoding).
 std::string russianBytes() {
-    std::string bytes;
-    for (int byte = 0x80; byte <= 0xAF; ++byte) {
-        bytes += static_cast<char>(byte);
-    }
-    for (int byte = 0xE0; byte <= 0xF1; ++byte) {
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
+    return utf8ToCp866("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё");
 }
 
 // A glyph drawn as text, one string a row, '#' for a set pixel.
