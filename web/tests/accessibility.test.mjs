@@ -3,9 +3,8 @@
 // date at each wait for input; and axe-core's rules (WCAG 2.1 A and AA, best
 // practices) on every page, at a prompt and on a picture.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { axeAudit, servedSite } from './support/browser.mjs';
 import { nativeScreenRows } from './support/native.mjs';
 import { site } from './support/setup.mjs';
 
@@ -77,13 +76,8 @@ async function screenText(t, browser, port) {
 // axe-core's rules (WCAG 2.1 A and AA, best practices) on the front page and
 // on both programs' pages at a prompt and on a picture.
 async function accessibility(t, browser, port) {
-  const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
   const audit = async (page, where) => {
-    await page.addScriptTag({ path: axePath });
-    const result = await page.evaluate(() => axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
-    }).then((r) => ({ rules: r.passes.length + r.violations.length + r.incomplete.length + r.inapplicable.length,
-      violations: r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`) })));
+    const result = await axeAudit(page);
     await t.test(`${where}: no violation of ${result.rules} rules`, () => assert.deepEqual(result.violations, []));
   };
   const page = await browser.newPage();

@@ -9,21 +9,9 @@ import { describe, test } from 'node:test';
 import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng, differingScaled } from './support/png.mjs';
-import { birthEntry, right } from './support/runs.mjs';
+import { openYearChart } from './support/page-run.mjs';
+import { yearChartRun } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
-
-// The year chart, as the screen tests show it.
-const script = birthEntry + 'x' + right;
-
-async function openChart(page, port, view) {
-  await page.setViewport(view);
-  await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
-  await page.keyboard.type('1950\n1\n1\n0\n2000\nx');
-  await page.keyboard.press('ArrowRight');
-  await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 18);
-  return page.evaluate(() => window.organclock.shots);
-}
 
 // The picture as shown: its size, and the pixels of the drawn canvas that
 // are not the program's screen scaled by the factor.
@@ -61,7 +49,7 @@ function blended(shot, picture) {
 }
 
 async function dense(t, browser, port) {
-  const native = nativeRun({ program: 'birth-tables', input: script }, 'dense');
+  const native = nativeRun(yearChartRun, 'dense');
   const page = await browser.newPage();
   const views = [
     { width: 1366, height: 768, deviceScaleFactor: 2 },
@@ -70,7 +58,7 @@ async function dense(t, browser, port) {
     { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
   ];
   for (const view of views) {
-    const picture = native.pictures[(await openChart(page, port, view)) - 1];
+    const picture = native.pictures[(await openYearChart(page, port, view)) - 1];
     const d = await drawn(page);
     const shot = decodePng(Buffer.from(await page.screenshot({ type: 'png',
       clip: { x: d.x, y: d.y, width: d.css[0], height: d.css[1] } })));
@@ -90,7 +78,7 @@ async function dense(t, browser, port) {
 
   // Whole pixels on a 2x screen: the largest whole factor of device pixels,
   // the picture drawn at it and shown as drawn, each pixel a square of them.
-  const picture = native.pictures[(await openChart(page, port, views[0])) - 1];
+  const picture = native.pictures[(await openYearChart(page, port, views[0])) - 1];
   await page.click('#whole');
   const d = await drawn(page);
   const shot = decodePng(Buffer.from(await page.screenshot({ type: 'png',

@@ -6,9 +6,8 @@
 // organ-pictures' legend, Enter, Esc), and a run of birth-tables tapped on
 // them equals the native run. axe-core's rules hold on a phone too.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { axeAudit, servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { pageRun } from './support/page-run.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -112,12 +111,8 @@ const tapped = {
 
 // axe-core's rules (as accessibility.test.mjs runs them) on a phone.
 async function accessibility(t, browser, port) {
-  const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
   const audit = async (page, where) => {
-    await page.addScriptTag({ path: axePath });
-    const violations = await page.evaluate(() => axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
-    }).then((r) => r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`)));
+    const { violations } = await axeAudit(page);
     await t.test(`on a phone, ${where}: no violation`, () => assert.deepEqual(violations, []));
   };
   const page = await browser.newPage();

@@ -9,7 +9,8 @@ import { describe, test } from 'node:test';
 import { servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng, differingScaled } from './support/png.mjs';
-import { birthEntry, right } from './support/runs.mjs';
+import { openYearChart } from './support/page-run.mjs';
+import { yearChartRun } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
 // The frame's rectangle and how far down the lines under it reach.
@@ -78,18 +79,9 @@ function gridWeights(shot, picture, grid) {
 // of the year chart stays in sight with the same weight; the "whole pixels"
 // switch keeps the largest whole factor, across visits.
 async function screenSizes(t, browser, port) {
-  const script = birthEntry + 'x' + right;
-  const native = nativeRun({ program: 'birth-tables', input: script }, 'sizes');
+  const native = nativeRun(yearChartRun, 'sizes');
   const page = await browser.newPage();
-  const open = async (view) => {
-    await page.setViewport(view);
-    await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
-    await page.keyboard.type('1950\n1\n1\n0\n2000\nx');
-    await page.keyboard.press('ArrowRight');
-    await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 18);
-    return native.pictures[(await page.evaluate(() => window.organclock.shots)) - 1];
-  };
+  const open = async (view) => native.pictures[(await openYearChart(page, port, view)) - 1];
   const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
   const least = { '1920x950': [1150, 862], '1366x768': [850, 637], '412x915': [412, 0] };
   const views = [desktop(1920, 950), desktop(1366, 768), desktop(800, 500), desktop(1400, 1100),

@@ -7,11 +7,10 @@
 // (support/second-build.mjs): a page that mixed them would not start.
 import assert from 'node:assert/strict';
 import { copyFileSync, cpSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { serve } from '../serve.mjs';
-import { launchBrowser } from './support/browser.mjs';
+import { axeAudit, launchBrowser } from './support/browser.mjs';
 import { secondBuild } from './support/second-build.mjs';
 import { site, work } from './support/setup.mjs';
 
@@ -47,13 +46,6 @@ async function startAgain(page) {
   await page.waitForFunction((n) => window.organclock.run === n + 1 && (window.organclock.waiting === 'line' || window.organclock.ended),
     { timeout: 20000 }, run);
   return page.evaluate(() => ({ ended: window.organclock.ended, said: document.getElementById('ended').hidden ? '' : document.getElementById('ended-text').textContent }));
-}
-
-async function axeViolations(page) {
-  await page.addScriptTag({ path: createRequire(import.meta.url).resolve('axe-core/axe.min.js') });
-  return page.evaluate(() => axe.run(document, {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
-  }).then((r) => r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`)));
 }
 
 test('a new build on the server while a page is open', async (t) => {
@@ -94,7 +86,7 @@ test('a new build on the server while a page is open', async (t) => {
         assert.deepEqual(seen, { note: 'A new version is ready: Reload', role: 'status', buttons: ['Reload'], second: false, wasmFetches: 1 });
       }
     });
-    await t.test('axe finds nothing on a page with the note', async () => assert.deepEqual(await axeViolations(old), []));
+    await t.test('axe finds nothing on a page with the note', async () => assert.deepEqual((await axeAudit(old)).violations, []));
 
     const again = await startAgain(old);
     const afterAgain = await looks(old);

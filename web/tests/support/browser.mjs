@@ -2,6 +2,7 @@
 // which web/test-web installs with npm ci): browsers of their own with their
 // downloads followed, and what the tests read from a page.
 import { existsSync, mkdtempSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -109,6 +110,17 @@ export async function canvasPixels(page) {
     return btoa(text);
   });
   return Buffer.from(base64, 'base64');
+}
+
+// axe-core's rules (WCAG 2.1 A and AA, best practices) on the page as it
+// is: how many rules were run, and each violation with the elements it names.
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+export async function axeAudit(page) {
+  await page.addScriptTag({ path: axePath });
+  return page.evaluate(() => axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] },
+  }).then((r) => ({ rules: r.passes.length + r.violations.length + r.incomplete.length + r.inapplicable.length,
+    violations: r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`) })));
 }
 
 export const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);

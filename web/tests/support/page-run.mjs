@@ -9,8 +9,20 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { canvasPixels, focused, KnownDevices } from './browser.mjs';
 import { decodePng, differingPixels, samePicture } from './png.mjs';
-import { keysOf } from './runs.mjs';
+import { birthEntry, keysOf } from './runs.mjs';
 import { work } from './setup.mjs';
+
+// birth-tables' page opened in `view` and typed to its year chart as
+// yearChartRun is: the number of snapshots the page has shown there.
+export async function openYearChart(page, port, view) {
+  await page.setViewport(view);
+  await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
+  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await page.keyboard.type(birthEntry + 'x');
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 18);
+  return page.evaluate(() => window.organclock.shots);
+}
 
 // A key as a touch screen's user gives it: a tap on the page's button for it,
 // or typed into the page's text field (Backspace there too).

@@ -5,6 +5,8 @@
 // (input.test.mjs).
 export const right = '\x1b[C';
 export const birthEntry = '1950\n1\n1\n0\n2000\n';
+// birth-tables on its year chart, the highlight moved once.
+export const yearChartRun = { program: 'birth-tables', input: birthEntry + 'x' + right };
 
 // Typed as keys on a keyboard.
 export const keyboardRuns = [
