@@ -5,6 +5,8 @@
 set(CMAKE_CXX_FLAGS_RELEASE "-Os")
 set(CMAKE_EXECUTABLE_SUFFIX ".js")
 set(ORGANCLOCK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+# The page's own files in web/page/, copied beside each program's page.
+set(ORGANCLOCK_PAGE_FILES page.js page-input.js page-output.js page-settings.js page-view.js page.css)
 set(ORGANCLOCK_WEB_EXCEPTIONS -fexceptions -sDISABLE_EXCEPTION_CATCHING=0)
 
 # Waits for keys suspend the program (ASYNCIFY); the end of the program ends

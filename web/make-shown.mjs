@@ -44,7 +44,7 @@ export function shownSections(text) {
   const sections = [];
   let column = 0;
   let i = from;
-  while (lines[i] !== '') ++i; // the window's keys
+  while (i < to && lines[i] !== '') ++i; // the window's keys
   for (; i < to; ++i) {
     const line = lines[i];
     const section = sections[sections.length - 1];
@@ -75,7 +75,8 @@ export function shownSections(text) {
 }
 
 const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-const words = (s) => escape(s.replace(/--any-year|--ask-again/g, (option) => switches[option]));
+const switchNames = new RegExp(Object.keys(switches).join('|'), 'g');
+const words = (s) => escape(s.replace(switchNames, (option) => switches[option]));
 
 function shownHtml(program, level) {
   const text = help(program);

@@ -9,7 +9,9 @@ const options = [
   { name: 'ask-again', key: 'organclock.askAgain', argument: '--ask-again' },
 ];
 
-function kept(key) {
+// A switch as the browser keeps it: on only where it reads "1". A storage
+// refused to the page, or full, leaves it unremembered.
+export function kept(key) {
   try {
     return localStorage.getItem(key) === '1';
   } catch {
@@ -17,7 +19,7 @@ function kept(key) {
   }
 }
 
-function keep(key, on) {
+export function keep(key, on) {
   try {
     localStorage.setItem(key, on ? '1' : '0');
   } catch {

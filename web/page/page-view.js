@@ -1,6 +1,8 @@
 // The size of the page's screen (web/page/page.js uses it), and the picture
 // the browser scales to it. `state` is the page's state for tests: `scale`
 // and `factor` are set here.
+import { keep, kept } from './page-settings.js';
+
 export function screenView(state) {
   const width = 640;
   const height = 480;
@@ -86,20 +88,10 @@ export function screenView(state) {
     drawn = true;
   }
 
-  // The switch as remembered: "1" on, anything else off. A storage refused
-  // to the page, or full, leaves it unremembered.
-  try {
-    wholeSwitch.checked = localStorage.getItem('organclock.wholePixels') === '1';
-  } catch {
-    wholeSwitch.checked = false;
-  }
+  wholeSwitch.checked = kept('organclock.wholePixels');
   wholeSwitch.addEventListener('change', function () {
     fit();
-    try {
-      localStorage.setItem('organclock.wholePixels', wholeSwitch.checked ? '1' : '0');
-    } catch {
-      // not remembered
-    }
+    keep('organclock.wholePixels', wholeSwitch.checked);
   });
   window.addEventListener('resize', fit);
 
