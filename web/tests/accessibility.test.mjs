@@ -4,8 +4,9 @@
 // practices) on every page, at a prompt and on a picture.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { axeAudit, servedSite } from './support/browser.mjs';
+import { atPrompt, axeAudit, servedSite } from './support/browser.mjs';
 import { nativeScreenRows } from './support/native.mjs';
+import { birthEntry } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
 const regionRows = (page) => page.evaluate(() => [...document.getElementById('screen-text').children].map((row) => row.textContent));
@@ -16,7 +17,7 @@ const regionRows = (page) => page.evaluate(() => [...document.getElementById('sc
 async function screenText(t, browser, port) {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const region = await page.evaluate(() => {
     const r = document.getElementById('screen-text');
     return { live: r.getAttribute('aria-live'), role: r.getAttribute('role') };
@@ -57,8 +58,8 @@ async function screenText(t, browser, port) {
   // A screen that scrolled: the nineteen-day table.
   const birth = await browser.newPage();
   await birth.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await birth.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
-  await birth.keyboard.type('1950\n1\n1\n0\n2000\nx');
+  await atPrompt(birth);
+  await birth.keyboard.type(birthEntry + 'x');
   await birth.keyboard.press('Escape');
   await birth.keyboard.type('z1\n1\nName\nFamily\nn\n');
   await birth.waitForFunction(() => window.organclock.waiting === 'line' && window.organclock.keysPushed === 37);
@@ -84,9 +85,9 @@ async function accessibility(t, browser, port) {
   await page.goto(`http://127.0.0.1:${port}/index.html`);
   await page.waitForFunction(() => [...document.images].every((i) => i.complete));
   await audit(page, 'the front page');
-  for (const [program, answer] of [['organ-pictures', '1990\n'], ['birth-tables', '1950\n1\n1\n0\n2000\n']]) {
+  for (const [program, answer] of [['organ-pictures', '1990\n'], ['birth-tables', birthEntry]]) {
     await page.goto(`http://127.0.0.1:${port}/${program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     await audit(page, `${program} at a prompt`);
     await page.keyboard.type(answer);
     await page.waitForFunction(() => window.organclock.waiting === 'key');

@@ -6,7 +6,7 @@
 // the button.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { focused, servedSite } from './support/browser.mjs';
+import { atPrompt, focused, servedSite } from './support/browser.mjs';
 import { birthEntry } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
@@ -24,7 +24,7 @@ async function focusAfterButtons(t, browser, port) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   // The print dialog: what it was given, and where the focus was while it was open.
   await page.evaluate(() => {
     window.printed = [];

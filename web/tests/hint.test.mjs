@@ -5,7 +5,8 @@
 // page's own words. After a table the program waits for Enter, and says so.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
+import { birthEntry } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
 const typeTheAnswer = 'Type the answer; Enter ends it, Backspace takes back a character';
@@ -15,9 +16,9 @@ const shown = (page) => page.evaluate(() => ({ title: document.title, hint: docu
 async function hints(t, browser, port) {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const prompt = await shown(page);
-  await page.keyboard.type('1950\n1\n1\n0\n2000\nx');
+  await page.keyboard.type(birthEntry + 'x');
   await page.keyboard.press('Escape');
   await page.keyboard.type('z1\n1\nName\nFamily\nn\n');
   await page.waitForFunction(() => window.organclock.waiting === 'line' && window.organclock.keysPushed === 37);

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
-import { browserPool, focused } from './support/browser.mjs';
+import { atPrompt, browserPool, focused } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { pageRun } from './support/page-run.mjs';
 import { inputRuns } from './support/runs.mjs';
@@ -22,7 +22,7 @@ async function keysElsewhere(t, browser, port) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1400, height: 1100 });
   await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   await page.evaluate(() => window.addEventListener('keydown', (e) => { window.lastKeyTaken = e.defaultPrevented; }));
   const pushed = () => page.evaluate(() => window.organclock.keysPushed);
   const onScreen = await focused(page);

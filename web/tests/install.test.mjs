@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
 import { decodePng } from './support/png.mjs';
 import { site } from './support/setup.mjs';
 
@@ -52,7 +52,7 @@ async function installable(t, browser, port) {
   for (const program of programs) {
     const other = programs.find((p) => p !== program);
     await page.goto(`${base}${program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     const { url, data, errors, manifest: parsed } = await session.send('Page.getAppManifest');
     const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
     const manifest = JSON.parse(data);

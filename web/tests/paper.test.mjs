@@ -5,7 +5,7 @@
 // checks it).
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng } from './support/png.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -16,7 +16,7 @@ import { site } from './support/setup.mjs';
 const charts = [
   { program: 'birth-tables', input: birthEntry + 'x' + right, keys: 18,
     type: async (page) => {
-      await page.keyboard.type('1950\n1\n1\n0\n2000\nx');
+      await page.keyboard.type(birthEntry + 'x');
       await page.keyboard.press('ArrowRight');
     } },
   { program: 'organ-pictures', input: '1990\nx', keys: 6,
@@ -70,7 +70,7 @@ async function paper(t, browser, port) {
     // The page is 1280x960 wide on paper: the picture two by two, exactly.
     await page.setViewport({ width: 1280, height: 960, deviceScaleFactor: 1 });
     await page.goto(`http://127.0.0.1:${port}/${chart.program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     await chart.type(page);
     await page.waitForFunction((n) => window.organclock.waiting === 'key' && window.organclock.keysPushed === n, {}, chart.keys);
     const picture = native.pictures[(await page.evaluate(() => window.organclock.shots)) - 1];

@@ -7,7 +7,7 @@
 // them equals the native run. axe-core's rules hold on a phone too.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { axeAudit, servedSite } from './support/browser.mjs';
+import { atPrompt, axeAudit, servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { pageRun } from './support/page-run.mjs';
 import { birthEntry, right } from './support/runs.mjs';
@@ -38,7 +38,7 @@ const shown = (page) => page.evaluate(() => {
 const waits = [
   { program: 'birth-tables', steps: [
     { keys: [], at: 'a prompt', buttons: ['enter'] },
-    { keys: [...'1950\n1\n1\n0\n2000\n'], at: 'the year chart, any key', buttons: ['enter'] },
+    { keys: [...birthEntry], at: 'the year chart, any key', buttons: ['enter'] },
     { keys: ['x'], at: 'the year chart\'s labels', buttons: ['left', 'right', 'enter', 'esc'] },
     { keys: ['Escape'], at: 'the year chart, any key to close', buttons: ['enter'] },
     { keys: [...'z1\n1\nName\nFamily\nn\n'], at: 'the wait after the 19-day table', buttons: ['enter'] },
@@ -57,7 +57,7 @@ async function uprightAndSideways(t, browser, port) {
   await page.emulate({ viewport: upright, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) Mobile' });
   for (const { program, steps } of waits) {
     await page.goto(`http://127.0.0.1:${port}/${program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     let pushed = 0;
     const seen = [];
     for (const step of steps) {
@@ -124,9 +124,9 @@ async function accessibility(t, browser, port) {
     assert.match(front.text, /tap the screen/);
   });
   await audit(page, 'the front page');
-  for (const [program, answer] of [['organ-pictures', '1990\nx'], ['birth-tables', '1950\n1\n1\n0\n2000\nx']]) {
+  for (const [program, answer] of [['organ-pictures', '1990\nx'], ['birth-tables', birthEntry + 'x']]) {
     await page.goto(`http://127.0.0.1:${port}/${program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     await audit(page, `${program} at a prompt`);
     await page.keyboard.type(answer);
     await page.waitForFunction((n) => window.organclock.waiting === 'key' && window.organclock.keysPushed === n, {}, answer.length);

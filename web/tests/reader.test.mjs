@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
 import { nativeBin, site } from './support/setup.mjs';
 
 // The help's organs, in its order (the legend's): [code, name].
@@ -52,7 +52,7 @@ async function organPictures(t, browser, port) {
   const organs = helpOrgans('organ-pictures');
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const field = await page.evaluate(() => [document.getElementById('keys').tagName, document.getElementById('keys').type]);
   const press = keyPresser(page);
   const wheel = await press([...'1990', 'Enter']);
@@ -101,7 +101,7 @@ async function birthTables(t, browser, port) {
   const columns = /a column an organ in its colour: ([A-Z ]+?) 24-hour table/.exec(help)[1].trim().split(' ');
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const press = keyPresser(page);
   const year = await press([...'1950', 'Enter', '1', 'Enter', '1', 'Enter', '0', 'Enter', ...'2000', 'Enter']);
   await press(['x']);
@@ -133,7 +133,7 @@ async function birthTables(t, browser, port) {
 async function runtimeError(t, browser, port) {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const press = keyPresser(page);
   const report = await press([...'abc', 'Enter']);
   const state = await page.evaluate(() => [window.organclock.waiting, window.organclock.ended]);

@@ -6,7 +6,7 @@
 // waits (printed as "measured:").
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng, differingScaled } from './support/png.mjs';
 import { openYearChart } from './support/page-run.mjs';
@@ -134,7 +134,7 @@ async function screenSizes(t, browser, port) {
   box = await frameBox(page);
   const oneToOne = box.width === 640 && box.height === 480 ? differingScaled(await screenshotOf(page, box), picture, 1) : null;
   await page.reload();
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   const kept = await page.evaluate(() => document.getElementById('whole').checked);
   const again = await frameBox(page);
   await t.test('"whole pixels" shows 640x480 one to one in a 1920x950 view, and is kept for the next visit', () => {
@@ -148,7 +148,7 @@ async function screenSizes(t, browser, port) {
   for (const [w, h] of [[1400, 1300], [2000, 1200], [800, 700], [500, 500]]) {
     await page.setViewport(desktop(w, h));
     await page.goto(`http://127.0.0.1:${port}/organ-pictures.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     const size = await frameBox(page);
     const factor = size.width / 640;
     const whole = Number.isInteger(factor) && size.height === 480 * factor;
@@ -178,7 +178,7 @@ async function idleMeasurement(t, browser, port) {
     const busy = (after.TaskDuration - before.TaskDuration) * 1000;
     t.diagnostic(`measured: idle page ${where}: ${busy.toFixed(1)} ms of main-thread work in ${windowMs} ms (${(busy / windowMs * 100).toFixed(2)} %)`);
   };
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   // The cursor blinks (250 ms on, 250 ms off): seen on and off within 700 ms.
   const seen = new Set();
   for (let i = 0; i < 7; ++i) {

@@ -9,7 +9,8 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { servedSite } from './support/browser.mjs';
+import { atPrompt, servedSite } from './support/browser.mjs';
+import { birthEntry } from './support/runs.mjs';
 import { nativeBin, site } from './support/setup.mjs';
 
 const programs = ['organ-pictures', 'birth-tables'];
@@ -53,7 +54,7 @@ async function words(t, browser, port) {
   });
   for (const program of programs) {
     await page.goto(`http://127.0.0.1:${port}/${program}.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+    await atPrompt(page);
     const sections = await pageSections(page);
     await t.test(`${program}: a closed "What is shown", in the help's words`, () => {
       assert.equal(sections.length, 1);
@@ -93,8 +94,8 @@ async function opened(t, browser, port) {
   for (const { name, view, beside } of views) {
     await page.setViewport(view);
     await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-    await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
-    await page.keyboard.type('1950\n1\n1\n0\n2000\n');
+    await atPrompt(page);
+    await page.keyboard.type(birthEntry);
     await page.waitForFunction(() => window.organclock.waiting === 'key');
     const closed = await layout(page);
     await page.click('details.shown summary');

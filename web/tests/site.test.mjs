@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../serve.mjs';
-import { canvasPixels, launchBrowser } from './support/browser.mjs';
+import { atPrompt, canvasPixels, launchBrowser } from './support/browser.mjs';
 import { nativeRun } from './support/native.mjs';
 import { decodePng, differingPixels } from './support/png.mjs';
 import { keyboardRuns } from './support/runs.mjs';
@@ -41,7 +41,7 @@ async function offline(t, browser, firstPicture) {
     const session = await page.createCDPSession();
     for (const program of ['birth-tables', 'organ-pictures']) {
       await page.goto(`${base}/${program}.html`);
-      await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+      await atPrompt(page);
       const { data, errors } = await session.send('Page.getAppManifest');
       const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
       let manifest = {};
@@ -97,7 +97,7 @@ async function offline(t, browser, firstPicture) {
       pictures: [...document.images].filter((i) => i.complete && i.naturalWidth === 640).length,
     }));
     await tab.click('a[href="organ-pictures.html"]');
-    await tab.waitForFunction(() => window.organclock && window.organclock.waiting === 'line', { timeout: 20000 });
+    await atPrompt(tab, 20000);
     const differing = differingPixels(await canvasPixels(tab), firstPicture);
     await t.test('with the server stopped a new tab opens the front page with its pictures and organ-pictures at its first prompt', () => {
       assert.ok(down, 'the server is down');

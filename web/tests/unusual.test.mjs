@@ -6,11 +6,11 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { serve } from '../serve.mjs';
-import { browserPool } from './support/browser.mjs';
+import { atPrompt, browserPool } from './support/browser.mjs';
+import { birthEntry } from './support/runs.mjs';
 import { site } from './support/setup.mjs';
 
 const browsers = 2;
-const atPrompt = (page) => page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line', { timeout: 20000 });
 const within = (promise, ms, what) => Promise.race([promise,
   new Promise((done, fail) => setTimeout(() => fail(new Error(`${what}: no answer in ${ms} ms`)), ms))]);
 
@@ -19,7 +19,7 @@ async function openPage(browser, url, errors, setup) {
   page.on('pageerror', (e) => errors.push(String(e)));
   if (setup) await setup(page);
   await page.goto(url);
-  await atPrompt(page);
+  await atPrompt(page, 20000);
   return page;
 }
 
@@ -39,7 +39,7 @@ async function storedSettings(t, browser, port) {
   const page = await openPage(browser, url, errors);
   await page.evaluate(() => localStorage.clear());
   await page.reload();
-  await atPrompt(page);
+  await atPrompt(page, 20000);
   const defaults = await viewOf(page);
   const cases = [
     // [what, stored value, on]
@@ -59,7 +59,7 @@ async function storedSettings(t, browser, port) {
       localStorage.setItem('organclock.other', '{"\u0000":');
     }, value);
     await page.reload();
-    await atPrompt(page);
+    await atPrompt(page, 20000);
     const seen = await viewOf(page);
     await t.test(`stored ${what}: the switch is ${on ? 'on' : 'off, as by default'}`, () => {
       assert.equal(seen.checked, on);
@@ -72,7 +72,7 @@ async function storedSettings(t, browser, port) {
   // whole pixels.
   await page.evaluate(() => localStorage.clear());
   await page.reload();
-  await atPrompt(page);
+  await atPrompt(page, 20000);
   await page.evaluate(() => {
     let n = 0;
     for (let size = 1 << 22; size >= 1; size >>= 1) {
@@ -162,7 +162,7 @@ async function inputMethods(t, browser, port) {
   const page = await openPage(browser, url, errors);
   for (const [what, steps, keys, shown] of imeCases) {
     await page.reload();
-    await atPrompt(page);
+    await atPrompt(page, 20000);
     const seen = await page.evaluate(dispatchSteps, steps);
     await t.test(`${what}: ${keys} characters given, the field empty`, () => {
       assert.deepEqual(seen, { keys, value: '', composing: false, shown });
@@ -172,7 +172,7 @@ async function inputMethods(t, browser, port) {
   // Chromium's own composition, committed as the focus moves to a button
   // and back, then a key: each character once.
   await page.reload();
-  await atPrompt(page);
+  await atPrompt(page, 20000);
   const session = await page.createCDPSession();
   await session.send('Input.imeSetComposition', { text: '19', selectionStart: 2, selectionEnd: 2 });
   await page.focus('#save');
@@ -261,7 +261,7 @@ async function resizeStorm(t, browser, port) {
   const url = `http://127.0.0.1:${port}/birth-tables.html`;
   const errors = [];
   const chart = async (page) => {
-    await page.keyboard.type('1950\n1\n1\n0\n2000\n');
+    await page.keyboard.type(birthEntry);
     await page.waitForFunction(() => window.organclock.waiting === 'key');
   };
   const shown = (page) => page.evaluate(() => {
@@ -308,7 +308,7 @@ async function resizeStorm(t, browser, port) {
   fresh.on('pageerror', (e) => errors.push(String(e)));
   await fresh.setViewport(last);
   await fresh.goto(url);
-  await atPrompt(fresh);
+  await atPrompt(fresh, 20000);
   await chart(fresh);
   const opened = await shown(fresh);
   await fresh.close();

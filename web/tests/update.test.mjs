@@ -10,11 +10,10 @@ import { copyFileSync, cpSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { serve } from '../serve.mjs';
-import { axeAudit, launchBrowser } from './support/browser.mjs';
+import { atPrompt, axeAudit, launchBrowser } from './support/browser.mjs';
 import { secondBuild } from './support/second-build.mjs';
 import { site, work } from './support/setup.mjs';
 
-const atPrompt = (page) => page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line', { timeout: 20000 });
 
 // What the page shows and runs: the note beside its tools, its button, which
 // build's script runs, and how often it fetched the .wasm.
@@ -61,7 +60,7 @@ test('a new build on the server while a page is open', async (t) => {
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     await page.goto(url);
-    await atPrompt(page);
+    await atPrompt(page, 20000);
     return page;
   };
   try {
@@ -98,7 +97,7 @@ test('a new build on the server while a page is open', async (t) => {
 
     // Its Reload: the new build takes over and the page runs it.
     await Promise.all([old.waitForNavigation(), old.click('#notes button')]);
-    await atPrompt(old);
+    await atPrompt(old, 20000);
     const reloaded = await looks(old);
     const kept = await old.evaluate(() => caches.keys());
     await t.test('"Reload" loads the new build, whose worker keeps only its own cache', () => {
@@ -116,7 +115,7 @@ test('a new build on the server while a page is open', async (t) => {
       assert.equal(otherAfter.note, 'A new version is ready: Reload');
     });
     await Promise.all([other.waitForNavigation(), other.click('#notes button')]);
-    await atPrompt(other);
+    await atPrompt(other, 20000);
     const otherReloaded = await looks(other);
     await t.test('its Reload loads the new build', () => assert.equal(otherReloaded.second, true));
     await t.test('no script errors', () => assert.deepEqual(errors, []));

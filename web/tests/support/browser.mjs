@@ -123,6 +123,11 @@ export async function axeAudit(page) {
     violations: r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`) })));
 }
 
+// Until the program's page waits for a line (its first question, or the next
+// one): `timeout` in ms, puppeteer's own where none is given.
+export const atPrompt = (page, timeout) => page.waitForFunction(
+  () => window.organclock && window.organclock.waiting === 'line', timeout ? { timeout } : {});
+
 export const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
 
 // For a suite: the site in `folder` served and a browser lent to its tests,

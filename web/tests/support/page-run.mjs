@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { canvasPixels, focused, KnownDevices } from './browser.mjs';
+import { atPrompt, canvasPixels, focused, KnownDevices } from './browser.mjs';
 import { decodePng, differingPixels, samePicture } from './png.mjs';
 import { birthEntry, keysOf } from './runs.mjs';
 import { work } from './setup.mjs';
@@ -17,7 +17,7 @@ import { work } from './setup.mjs';
 export async function openYearChart(page, port, view) {
   await page.setViewport(view);
   await page.goto(`http://127.0.0.1:${port}/birth-tables.html`);
-  await page.waitForFunction(() => window.organclock && window.organclock.waiting === 'line');
+  await atPrompt(page);
   await page.keyboard.type(birthEntry + 'x');
   await page.keyboard.press('ArrowRight');
   await page.waitForFunction(() => window.organclock.waiting === 'key' && window.organclock.keysPushed === 18);
