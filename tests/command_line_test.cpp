@@ -6,6 +6,7 @@
 // The programs' paths (and the folder of their built man pages, where the
 // build makes them) are given at run time.
 #include "run_program.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 // The columns a line takes on a terminal: a character each.
 std::size_t columns(const std::string& line) {
-    std::size_t count = 0;
-    for (const char c : line) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return count;
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+        return !isUtf8Continuation(static_cast<unsigned char>(c));
+    }));
 }
 
 RunResult help(const Program& p) {
