@@ -2,7 +2,8 @@
 # Ctrl-Z and fg at each stage of a whole run, in a table of stages: the
 # dialogue in the terminal with a window for each chart, or the whole run in
 # one window (--window) started from the terminal. Sourced by the terminal
-# fault scripts after window/lib.sh, with $program and t (tmux) defined.
+# fault scripts after lib.sh (t, shows, has_file, type_line), with $program
+# defined.
 #
 # A table has a row a stage, the fields split by "|":
 #   WHERE|KEYS[|HOW[|BEFORE]]
