@@ -44,7 +44,7 @@ class Downloads final : public PrintBackend {
     }
 
     // A download does not fail.
-    Outcome finish(int job, std::string_view rest) override {
+    Outcome finish(int job, std::string_view rest, void (* /*meanwhile*/)()) override {
         send(job, rest);
         pagePrintDone(job + 1);
         return {};

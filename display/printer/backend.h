@@ -16,15 +16,10 @@ class PrintBackend {
     // Sends a line of the job (its CR LF included).
     virtual Outcome send(int job, std::string_view text) = 0;
     // Sends `rest` (text after the last line end, which still belongs to the
-    // job) and hands the job over: it is complete.
-    virtual Outcome finish(int job, std::string_view rest) = 0;
-    // The same while the program is to go on: where the back end waits for
-    // the print service's answer, it calls `meanwhile` every few milliseconds
-    // (the screen is kept). A back end that does not wait need not have it.
-    virtual Outcome handOver(int job, std::string_view rest, void (*meanwhile)()) {
-        (void)meanwhile;
-        return finish(job, rest);
-    }
+    // job) and hands the job over: it is complete. Where the back end waits
+    // for the print service's answer, it calls `meanwhile` (where given:
+    // the program goes on, its screen is kept) every few milliseconds.
+    virtual Outcome finish(int job, std::string_view rest, void (*meanwhile)()) = 0;
 };
 
 void setPrintBackend(PrintBackend& backend);

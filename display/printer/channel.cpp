@@ -62,19 +62,18 @@ void sendLine(PrinterChannel& channel) {
     channel.written = true;
 }
 
-// Hands the channel's job over with what is pending: at an input operation,
-// the screen kept while the print service's answer is awaited; at the end,
-// as it is. The channel has no job from here on, so that an end of the
-// program meanwhile does not hand it over again.
-Outcome handOver(PrinterChannel& channel, bool atInput) {
+// Hands the channel's job over with what is pending: at an input operation
+// with `meanwhile` keeping the screen while the print service's answer is
+// awaited; at the end without. The channel has no job from here on, so that
+// an end of the program meanwhile does not hand it over again.
+Outcome handOver(PrinterChannel& channel, void (*meanwhile)()) {
     const int job = channel.job;
     const std::string rest = validUtf8(channel.pending);
     channel.job = -1;
     channel.pending.clear();
     channel.written = false;
     channel.handedOver = true;
-    return atInput ? channels().backend->handOver(job, rest, console_hooks::keepScreen)
-                   : channels().backend->finish(job, rest);
+    return channels().backend->finish(job, rest, meanwhile);
 }
 
 } // namespace
@@ -114,7 +113,7 @@ void handOverJobsAtInput() {
 void handOverWrittenJobs() {
     for (PrinterChannel* channel : channels().open) {
         if (channel->open && channel->written && channel->job >= 0) {
-            const Outcome taken = handOver(*channel, true);
+            const Outcome taken = handOver(*channel, console_hooks::keepScreen);
             if (!taken.ok()) {
                 runtimeError(RuntimeError::printingFailed, taken.text());
             }
@@ -135,7 +134,7 @@ Outcome closeAllPrinters() {
         if (channel->handedOver) {
             startJob(*channel);
         }
-        const Outcome closed = channel->job < 0 ? channel->failure : handOver(*channel, false);
+        const Outcome closed = channel->job < 0 ? channel->failure : handOver(*channel, nullptr);
         if (!closed.ok() && first.ok()) {
             first = closed;
         }

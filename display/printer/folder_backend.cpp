@@ -39,7 +39,7 @@ class FolderBackend final : public PrintBackend {
         return {};
     }
 
-    Outcome finish(int job, std::string_view rest) override {
+    Outcome finish(int job, std::string_view rest, void (* /*meanwhile*/)()) override {
         FolderJob& folderJob = jobs_[static_cast<std::size_t>(job)];
         folderJob.text.append(rest);
         const std::string path = folder_ + printedFileName(program_, folderJob.table);

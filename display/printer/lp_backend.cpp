@@ -60,8 +60,7 @@ class LpBackend final : public PrintBackend {
   public:
     int start(std::string_view table, Outcome& status) override;
     Outcome send(int job, std::string_view text) override;
-    Outcome finish(int job, std::string_view rest) override { return handOver(job, rest, nullptr); }
-    Outcome handOver(int job, std::string_view rest, void (*meanwhile)()) override;
+    Outcome finish(int job, std::string_view rest, void (*meanwhile)()) override;
 
     int answerTimeoutMs = printServiceAnswerMs;
 
@@ -333,7 +332,7 @@ Outcome LpBackend::send(int job, std::string_view text) {
 
 // The job's end: lp's input ends, and lp has the answer time to end with 0,
 // having read all of it.
-Outcome LpBackend::handOver(int job, std::string_view rest, void (*meanwhile)()) {
+Outcome LpBackend::finish(int job, std::string_view rest, void (*meanwhile)()) {
     LpJob& lpJob = jobs_[static_cast<std::size_t>(job)];
     if (lpJob.pid < 0) {
         return lpJob.end;

@@ -76,7 +76,7 @@ class Recorder final : public PrintBackend {
         given.emplace_back(text);
         return {};
     }
-    Outcome finish(int job, std::string_view rest) override {
+    Outcome finish(int job, std::string_view rest, void (* /*meanwhile*/)()) override {
         given.push_back("(end) " + std::string(rest));
         finished.push_back(job);
         return {};
