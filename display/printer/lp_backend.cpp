@@ -68,6 +68,7 @@ class LpBackend final : public PrintBackend {
     enum class Sent { all, failed, unanswered };
     Sent sendAll(LpJob& job, std::string_view text) const;
     int waitForClient(LpJob& job, void (*meanwhile)()) const;
+    static pid_t reap(LpJob& job);
     static bool clientEnded(LpJob& job);
     static void readErrors(LpJob& job);
     static bool readAll(const LpJob& job);
@@ -198,20 +199,26 @@ void LpBackend::endStuckClient(LpJob& job) {
     }
 }
 
-// Whether lp has ended, without waiting; its status is kept. Where it cannot
-// be waited for (ECHILD), the end of its standard error tells.
-bool LpBackend::clientEnded(LpJob& job) {
+// lp's end, without waiting for it: its pid once it has ended (the job then
+// keeps its wait status), 0 while it runs, -1 where it cannot be waited for.
+pid_t LpBackend::reap(LpJob& job) {
     if (job.reaped) {
-        return true;
+        return job.pid;
     }
     int status = 0;
     const pid_t r = os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
     if (r == job.pid) {
         job.reaped = true;
         job.status = status;
-        return true;
     }
-    return r < 0 && job.errors < 0;
+    return r;
+}
+
+// Whether lp has ended, without waiting; its status is kept. Where it cannot
+// be waited for (ECHILD), the end of its standard error tells.
+bool LpBackend::clientEnded(LpJob& job) {
+    const pid_t r = reap(job);
+    return job.reaped || (r < 0 && job.errors < 0);
 }
 
 // Whether lp read all that was written to it: nothing is left in its pipe.
@@ -280,15 +287,12 @@ LpBackend::Sent LpBackend::sendAll(LpJob& job, std::string_view text) const {
 int LpBackend::waitForClient(LpJob& job, void (*meanwhile)()) const {
     const int64_t deadline = nowMs() + answerTimeoutMs;
     for (;;) {
-        int status = job.status;
-        const pid_t r =
-            job.reaped ? job.pid
-                       : os::retry([&] { return os::calls.waitpid(job.pid, &status, WNOHANG); });
-        if (r == job.pid || r < 0) {
+        const pid_t r = reap(job);
+        if (job.reaped || r < 0) {
             job.pid = -1;
             job.reaped = true;
-            readErrors(job);            // what it said before its end
-            return r < 0 ? -2 : status; // ECHILD: nothing to wait for is no success
+            readErrors(job);                // what it said before its end
+            return r < 0 ? -2 : job.status; // ECHILD: nothing to wait for is no success
         }
         if (nowMs() >= deadline) {
             return -1;
