@@ -41,6 +41,12 @@ int sequenceWaitMs() {
     return terminal::inputIsTerminal() ? terminalEscWaitMs : -1;
 }
 
+// Standard input is the terminal, and it gives whole lines (its echo and line
+// editing on), not a key at a time.
+bool linesFromTerminal() {
+    return terminal::inputIsTerminal() && !terminal::keyModeOn();
+}
+
 void compact() {
     if (in().pos > 4096 && in().pos * 2 > in().bytes.size()) {
         in().bytes.erase(0, in().pos);
@@ -58,7 +64,7 @@ bool readOnce() {
     if (n > 0) {
         compact();
         in().bytes.append(chunk.data(), static_cast<std::size_t>(n));
-        if (terminal::inputIsTerminal() && !terminal::keyModeOn() &&
+        if (linesFromTerminal() &&
             std::string_view(chunk.data(), static_cast<std::size_t>(n)).find('\n') !=
                 std::string_view::npos) {
             output_detail::lineEndEchoed(); // the terminal's echo ended the question's line
@@ -96,8 +102,7 @@ bool waitReadable(int timeoutMs) {
     }
     // A line typed at the terminal: after Ctrl-Z and fg its question is
     // asked again, below what the shell wrote meanwhile.
-    const bool terminalLine =
-        timeoutMs < 0 && terminal::inputIsTerminal() && !terminal::keyModeOn();
+    const bool terminalLine = timeoutMs < 0 && linesFromTerminal();
     pollfd fd{0, POLLIN, 0};
     for (;;) {
         if (terminalLine) {
@@ -217,7 +222,7 @@ void takeLineEnd() {
 }
 
 Key takeKey(KeyBytes form) {
-    const bool temporary = terminal::inputIsTerminal() && !terminal::keyModeOn();
+    const bool temporary = linesFromTerminal();
     if (temporary) {
         terminal::setKeyMode(true);
     }

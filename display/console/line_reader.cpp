@@ -196,6 +196,15 @@ std::optional<int16_t> integerAnswer(bool dropMalformed) {
     return value;
 }
 
+// The same, then the rest of the line discarded where a number was read.
+std::optional<int16_t> numberAndLineAnswer(bool dropMalformed) {
+    const std::optional<int16_t> value = integerAnswer(dropMalformed);
+    if (value) {
+        endLine();
+    }
+    return value;
+}
+
 std::optional<double> realAnswer(bool dropMalformed, bool clockTime) {
     beginRead();
     const NumberToken token = nextToken();
@@ -224,9 +233,7 @@ int16_t readNumber() {
 }
 
 int16_t readNumberAndLine() {
-    const int16_t value = readNumber();
-    endLine();
-    return value;
+    return *numberAndLineAnswer(false);
 }
 
 double readReal() {
@@ -238,11 +245,7 @@ std::optional<int16_t> tryReadNumber() {
 }
 
 std::optional<int16_t> tryReadNumberAndLine() {
-    const std::optional<int16_t> value = tryReadNumber();
-    if (value) {
-        endLine();
-    }
-    return value;
+    return numberAndLineAnswer(true);
 }
 
 std::optional<double> tryReadReal(bool clockTime) {
@@ -254,11 +257,7 @@ bool readNumberAnswer(int16_t& value, bool askAgain) {
 }
 
 bool readNumberAndLineAnswer(int16_t& value, bool askAgain) {
-    const std::optional<int16_t> answer = integerAnswer(askAgain);
-    if (answer) {
-        endLine();
-    }
-    return answered(answer, value);
+    return answered(numberAndLineAnswer(askAgain), value);
 }
 
 bool readTimeAnswer(double& value, bool askAgain) {

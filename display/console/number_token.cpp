@@ -16,8 +16,7 @@ void NumberToken::add(char c) {
         negative = c == '-';
         return;
     }
-    if ((c == '.' || c == ':' || c == ',') && !hasPoint) {
-        hasPoint = true;
+    if ((c == '.' || c == ':' || c == ',') && !hasPoint()) {
         mark = c;
         return;
     }
@@ -25,7 +24,7 @@ void NumberToken::add(char c) {
         wellFormed = false;
         return;
     }
-    if (hasPoint) {
+    if (hasPoint()) {
         if (fraction.size() < keptDigits) {
             fraction += c;
         }
@@ -38,7 +37,7 @@ void NumberToken::add(char c) {
 }
 
 std::optional<int16_t> NumberToken::integer() const {
-    if (!wellFormed || hasPoint || !hasWhole || whole.size() > 10) {
+    if (!wellFormed || hasPoint() || !hasWhole || whole.size() > 10) {
         return std::nullopt;
     }
     long long value = whole.empty() ? 0 : std::stoll(whole);
@@ -53,10 +52,10 @@ std::optional<int16_t> NumberToken::integer() const {
 
 std::optional<double> NumberToken::real(bool& outOfRange, bool clockTime) const {
     outOfRange = false;
-    if (!wellFormed || !hasWhole || (hasPoint && fraction.empty())) {
+    if (!wellFormed || !hasWhole || (hasPoint() && fraction.empty())) {
         return std::nullopt;
     }
-    if (hasPoint && mark != '.' && !(clockTime && fraction.size() == 2)) {
+    if (hasPoint() && mark != '.' && !(clockTime && fraction.size() == 2)) {
         return std::nullopt;
     }
     std::string digits = whole.empty() ? "0" : whole;

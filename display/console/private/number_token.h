@@ -17,14 +17,15 @@ struct NumberToken {
     std::string quoted; // its first keptBytes bytes, for the report
     std::size_t length = 0;
     bool negative = false;
-    bool hasPoint = false;  // a point, or a clock time's mark (':' or ',')
-    char mark = 0;          // the point's character: '.', ':' or ','
+    char mark = 0;          // the point's character: '.', ':' or ',' (0: none yet)
     bool wellFormed = true; // so far: a sign, digits, at most one point or mark
     std::string whole;      // digits before the point, without leading zeros
     bool hasWhole = false;  // a digit before the point, zeros included
     std::string fraction;   // digits after the point, the first keptDigits
 
     void add(char c);
+    // A point, or a clock time's mark, was read.
+    bool hasPoint() const { return mark != 0; }
 
     // The token as an integer answer: read as a 32-bit value and kept in its
     // low 16 bits; none where it is no well-formed integer.
