@@ -2,9 +2,9 @@
 
 #include "present/private/driver_state.h"
 #include "screen/surface.h"
+#include "system/whole_file.h"
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,11 +13,7 @@ void saveShownPicture() {
     if (driver.shown == nullptr || driver.platform.keepPicture == nullptr) {
         return;
     }
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stamp = localTimeStamp(); // the moment F12 was pressed
     driver_detail::settleText();
     const std::vector<uint8_t> png = driver.platform.encodePicture(driver.shown->pixels.data());
     const std::string message =

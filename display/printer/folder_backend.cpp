@@ -6,7 +6,6 @@
 #include "system/whole_file.h"
 #include "text/utf8.h"
 
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -18,13 +17,7 @@ struct FolderJob {
 
 // The name of a job holding `table` handed over now, before any -2.
 std::string printedFileName(std::string_view program, std::string_view table) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::tzset(); // localtime_r need not look at TZ itself
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string(program) + "-" + std::string(table) + "-" + stamp + ".txt";
+    return std::string(program) + "-" + std::string(table) + "-" + localTimeStamp() + ".txt";
 }
 
 class FolderBackend final : public PrintBackend {

@@ -110,6 +110,16 @@ Outcome place(const std::string& temporary, const std::string& path, Placing pla
 
 } // namespace
 
+std::string localTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::tzset(); // localtime_r need not look at TZ itself
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
 std::string numberedName(const std::string& path, int n) {
     if (n == 1) {
         return path;

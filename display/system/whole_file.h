@@ -24,5 +24,8 @@ struct FileWritten {
 FileWritten writeWholeFile(const std::string& path, const void* data, std::size_t size,
                            Placing placing);
 
+// The local time now as a file name takes it: 20261226-031603.
+std::string localTimeStamp();
+
 // `path` with -n before its extension: table.txt, table-2.txt, ...
 std::string numberedName(const std::string& path, int n);
