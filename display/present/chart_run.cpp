@@ -47,10 +47,7 @@ void waitKeepingChart() {
 }
 
 int closeChartAtExit(int exitCode) {
-    state().presenter.reset();
-    if (state().platform.shutdownWindows != nullptr) {
-        state().platform.shutdownWindows();
-    }
+    closePresenter();
     return exitCode;
 }
 

@@ -35,12 +35,6 @@ void stopGraphics() {
     }
 }
 
-void graphicsChanged() {
-    if (state().presenter != nullptr && state().presenter->changed()) {
-        serveRequests();
-    }
-}
-
 void reportNoGraphics() {
     errorLine(state().name + ": no window for the pictures: " + state().noWindowWhy +
               "; to have them as PNG files without a display, set ORGANCLOCK_SNAPSHOTS to a "
@@ -50,7 +44,7 @@ void reportNoGraphics() {
 } // namespace
 
 GraphicsSink graphicsSink() {
-    return {startGraphics, stopGraphics, graphicsChanged, reportNoGraphics};
+    return {startGraphics, stopGraphics, keepScreen, reportNoGraphics};
 }
 
 } // namespace driver_detail

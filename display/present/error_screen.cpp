@@ -12,16 +12,6 @@
 
 namespace driver_detail {
 
-namespace {
-
-// A close request while the report is shown closes it: the program ends with
-// the error's exit code, not as on Ctrl-C.
-void closeTheReport() {
-    state().errorClosed = true;
-}
-
-} // namespace
-
 void showError(std::string_view report) {
     if (graphicsActive()) {
         CloseGraph();
@@ -37,15 +27,15 @@ void showError(std::string_view report) {
         return;
     }
     showCursor();
-    state().hint = "any key: close";
-    state().hintKeys = hint_keys::any;
-    updateTitle();
-    tellScreenWords(); // read out now, not after the key
-    state().closeAction = closeTheReport;
+    setKeyHint("any key: close", hint_keys::any);
+    tellScreenWords();                 // read out now, not after the key
     state().presenter->keepKeys(true); // keys typed before the report do not close it
-    while (!state().errorClosed) {
+    // A key, a close request or Ctrl-C closes the report: the program ends
+    // with the error's exit code, not as on Ctrl-C.
+    for (;;) {
         const PresenterEvent event = state().presenter->nextEvent(Wait::forKey);
-        if (event.kind == PresenterEvent::Kind::key) {
+        if (event.kind == PresenterEvent::Kind::key || event.kind == PresenterEvent::Kind::closed ||
+            event.kind == PresenterEvent::Kind::interrupted) {
             break;
         }
         serve(event);

@@ -55,15 +55,10 @@ void updateTitle() {
 
 namespace {
 
-// Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C,
-// unless an action of the moment says otherwise. A chart's window closed
-// while the dialogue is on the terminal says so there: the run ends with no
-// other word of why.
+// Closing the presenter, or Ctrl-C in it: the program ends as on Ctrl-C. A
+// chart's window closed while the dialogue is on the terminal says so there:
+// the run ends with no other word of why.
 void closeRequested(bool interrupted) {
-    if (state().closeAction != nullptr) {
-        state().closeAction();
-        return;
-    }
     if (!interrupted && !state().wholeRun) {
         errorLine(state().name + ": the window was closed");
     }
@@ -109,6 +104,13 @@ bool serve(const PresenterEvent& event) {
         return true;
     }
     return false;
+}
+
+void closePresenter() {
+    state().presenter.reset();
+    if (state().platform.shutdownWindows != nullptr) {
+        state().platform.shutdownWindows();
+    }
 }
 
 void serveRequests() {

@@ -44,10 +44,7 @@ int endWholeRun(int exitCode) {
     settleText();
     tellScreenWords();
     state().presenter->checkpoint(); // after the last output
-    state().presenter.reset();
-    if (state().platform.shutdownWindows != nullptr) {
-        state().platform.shutdownWindows();
-    }
+    closePresenter();
     return exitCode;
 }
 

@@ -31,8 +31,6 @@ struct DriverState {
     Surface* shown = nullptr;             // the surface shown last, kept after the end for F12
     bool terminalKeys = false;            // keys from the terminal too while a chart is shown
     bool lineWaiting = false;             // a line read waits for keys: the cursor shows
-    void (*closeAction)() = nullptr;      // in place of ending the program on a close request
-    bool errorClosed = false;             // the error's report was asked to close
     std::string noWindowWhy;              // why a chart's presenter could not be opened
     int pictures = 0;                     // graphics screens shown so far
     std::unique_ptr<TextScreen> text;     // the whole run's text screen (made only for it)

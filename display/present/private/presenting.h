@@ -17,6 +17,8 @@ std::string snapshotFolder();
 // is named for them, else a window; nullptr where none can be had, with
 // `why` saying why.
 std::unique_ptr<Presenter> openPresenter(std::string& why);
+// At the program's end: the presenter closed, and the platform's windows.
+void closePresenter();
 void show(Surface& surface);
 // The program's name, and the key hint after it where there is one.
 void updateTitle();
