@@ -139,8 +139,21 @@ describe('server', () => {
     second?.server.close();
   });
 
-  test('a taken port gives the next one', () => {
-    assert.equal(second.port, first.port + 1, `${first.port} then ${second.port}`);
+  // The tests run side by side and the system hands out ports next to one
+  // another, so the port after a taken one may be taken too by the time it
+  // is asked for: a few pairs are tried, and one must give the next port.
+  test('a taken port gives the next one', async () => {
+    const seen = [];
+    for (let tries = 0; tries < 5; ++tries) {
+      const taken = await serve(site, 0);
+      const next = await serve(site, taken.port);
+      taken.server.close();
+      next.server.close();
+      assert.ok(next.port > taken.port, `${taken.port} then ${next.port}`);
+      seen.push(`${taken.port} then ${next.port}`);
+      if (next.port === taken.port + 1) return;
+    }
+    assert.fail(`never the next port: ${seen.join(', ')}`);
   });
 
   const cases = [
